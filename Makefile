@@ -1,0 +1,36 @@
+# The two commands of the README, and a few more for developers.
+#   make run    install what is missing, build vgapoly (Release) and start it
+#   make test   install what is missing, build, and run every test (Release, then the sanitizer build)
+#   make bench  build and run the benchmarks
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+.PHONY: run test bench build deps test-deps clean
+
+deps:
+	@scripts/install-deps.sh build
+
+test-deps:
+	@scripts/install-deps.sh build test
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+run: build
+	@./build/release/app/vgapoly $(ARGS)
+
+test: test-deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	./build/release/bench/vgapoly_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,39 @@
+#pragma once
+// What the display shows at one moment: the mode, the mode-13h frame, the
+// DAC's colours and the 80 x 25 text screen with its cursor. The machine
+// copies its live state into one of these for front ends and screenshots.
+
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+inline constexpr std::uint8_t MODE_TEXT = 0x03;  // 80 x 25 colour text
+inline constexpr std::uint8_t MODE_13H = 0x13;   // 320 x 200, 256 colours
+
+inline constexpr int FRAME_WIDTH = 320;
+inline constexpr int FRAME_HEIGHT = 200;
+inline constexpr int FRAME_BYTES = FRAME_WIDTH * FRAME_HEIGHT;
+inline constexpr int TEXT_COLUMNS = 80;
+inline constexpr int TEXT_ROWS = 25;
+inline constexpr int DAC_BYTES = 256 * 3;
+inline constexpr std::uint8_t TEXT_ATTRIBUTE = 0x07;  // light grey on black
+
+struct ScreenState {
+  std::uint8_t mode = MODE_TEXT;
+  std::array<std::uint8_t, FRAME_BYTES> frame{};          // palette indexes, row-major
+  std::array<std::uint8_t, DAC_BYTES> dac{};              // six-bit red, green, blue
+  std::array<std::uint16_t, TEXT_COLUMNS * TEXT_ROWS> text{};  // character | attribute << 8
+  int cursor_row = 0;
+  int cursor_column = 0;
+};
+static_assert(FRAME_BYTES == 64000);
+static_assert(DAC_BYTES == 768);
+
+// A six-bit DAC component as the 8-bit value a modern display shows.
+constexpr std::uint8_t DacTo8Bit(std::uint8_t component) {
+  return static_cast<std::uint8_t>((component * 255 + 31) / 63);
+}
+static_assert(DacTo8Bit(0) == 0 && DacTo8Bit(63) == 255 && DacTo8Bit(42) == 170 && DacTo8Bit(21) == 85);
+
+}  // namespace pc

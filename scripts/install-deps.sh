@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build (and, with "test", the tests) need,
+# when any of them is missing: as root directly, else through sudo, else it
+# prints the one command to run.
+set -euo pipefail
+
+build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libpng-dev)
+test=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-apps x11-utils)
+
+wanted=()
+for set in "$@"; do
+  case "$set" in
+    build) wanted+=("${build[@]}") ;;
+    test) wanted+=("${test[@]}") ;;
+    *) echo "install-deps: unknown package set '$set'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+command="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "install-deps: please run as root: apt-get update && $command" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! { "${as_root[@]}" apt-get update -qq && "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; }; then
+  echo "install-deps: could not install; please run: sudo apt-get update && sudo $command" >&2
+  exit 1
+fi
