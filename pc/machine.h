@@ -81,6 +81,8 @@ class Machine {
   void EndInput();  // no more keys will come: every key wait returns at once
   // End the program from any thread (signal, Ctrl+C, closed window, broken pipe).
   // The program's thread throws Terminated{status} from its next call into the machine.
+  // Not async-signal-safe (it takes the key queue's lock): a signal handler
+  // should hand the signal to a thread that calls this.
   void Break(int status);
   bool BreakPending() const { return break_pending_.load(std::memory_order_relaxed); }
 
@@ -108,10 +110,56 @@ class Machine {
   int CursorColumn() const;
 
  private:
+  // Serves a pending break or snapshot request; on the drawing path, so it
+  // costs two relaxed loads when nothing is asked.
+  void Poll() {
+    if (break_pending_.load(std::memory_order_relaxed)) ThrowBreak();
+    if (snapshot_requested_.load(std::memory_order_relaxed)) PublishSnapshot();
+  }
+  [[noreturn]] void ThrowBreak() const;
+  void PublishSnapshot();
+  std::uint8_t InputStatus1();
+  void Teletype(std::uint8_t code);
+  void PutGlyph(std::uint8_t code);
+  void NewLine();
+  void ScrollUp();
+  int Columns() const;
+
   Host* host_ = nullptr;
   std::array<std::uint8_t, 65536> segment_{};
   std::atomic<bool> break_pending_{false};
-  // The rest of the machine's state lives here too (see pc/machine.cpp).
+  std::atomic<int> break_status_{0};
+
+  // VGA DAC: one index latch and component step for reads, one for writes.
+  std::array<std::uint8_t, DAC_BYTES> dac_{};
+  std::uint8_t dac_read_index_ = 0;
+  std::uint8_t dac_read_step_ = 0;
+  std::uint8_t dac_write_index_ = 0;
+  std::uint8_t dac_write_step_ = 0;
+
+  // BIOS video state. The cursor counts cells of the current mode: 80 x 25
+  // in text, 40 x 25 in mode 13h.
+  std::uint8_t mode_ = MODE_TEXT;
+  std::array<std::uint16_t, TEXT_COLUMNS * TEXT_ROWS> text_{};
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+
+  // Type-ahead queue, shared with the front ends' threads.
+  std::mutex keys_mutex_;
+  std::condition_variable keys_changed_;
+  std::deque<std::uint8_t> keys_;
+  bool input_ended_ = false;
+
+  // The published snapshot. Only the program's thread writes it.
+  std::atomic<bool> snapshot_requested_{false};
+  std::mutex snapshot_mutex_;
+  std::condition_variable snapshot_published_;
+  ScreenState snapshot_;
+  std::uint64_t snapshot_serial_ = 0;
+
+  std::function<std::uint32_t()> calendar_clock_;
+  std::function<double()> monotonic_clock_;  // empty: steady_clock, read directly
+  std::uint32_t rand_state_ = 1;
 };
 
 // The one machine the program runs on.
