@@ -1,0 +1,65 @@
+#include "polygon/polygon.h"
+
+#include <algorithm>
+#include <iterator>
+
+EdgeColumns EdgeTable;
+
+// Records the crossing column of one edge on each row it covers, as 8.8 fixed
+// point: the slope truncates toward zero, the crossing is floored by the shift.
+//
+// The top row of each edge is left to its neighbours, so a flat top loses its
+// first row. Rows off the screen are passed over, but x moves on through them
+// as if they had been walked. Differences and counts are 32-bit, so any two
+// 16-bit end points make a sound edge; |slope * rows| never exceeds
+// |x2 - x1| * 256, so the position stays within 32 bits.
+static void ScanEdge(int x1, int y1, int x2, int y2) {
+  if (y1 == y2) return;
+  if (y2 < y1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const std::int32_t slope = ((x2 - x1) * 256) / (y2 - y1);
+  const int top = std::max(y1 + 1, 0);
+  const int bottom = std::min(y2, SCREEN_HEIGHT - 1);
+  std::int32_t x = x1 * 256 + (top - y1) * slope;
+  for (int y = top; y <= bottom; ++y) {
+    const auto column = static_cast<std::int16_t>(x >> 8);
+    if (EdgeTable.EdgeFirst[y] == EDGE_UNSET) {
+      EdgeTable.EdgeFirst[y] = column;
+    } else {
+      EdgeTable.EdgeSecond[y] = column;
+    }
+    x += slope;
+  }
+}
+
+// Clears the table and walks every edge, the closing one last.
+static void ScanPolygon(const Vertex* v, int n) {
+  std::fill(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst), EDGE_UNSET);
+  std::fill(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond), EDGE_UNSET);
+  if (n <= 1) return;  // a lone corner is a horizontal edge: nothing to record
+  for (int i = 0; i + 1 < n; ++i) ScanEdge(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y);
+  ScanEdge(v[n - 1].x, v[n - 1].y, v[0].x, v[0].y);
+}
+
+// A row reached by one edge only (its partner fell on EDGE_UNSET) is drawn
+// from that crossing to itself.
+void FillPolygon(const Vertex* v, int n, std::uint8_t colour) {
+  ScanPolygon(v, n);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    if (EdgeTable.EdgeFirst[y] == EDGE_UNSET) continue;
+    if (EdgeTable.EdgeSecond[y] == EDGE_UNSET) EdgeTable.EdgeSecond[y] = EdgeTable.EdgeFirst[y];
+    DrawLine(EdgeTable.EdgeFirst[y], y, EdgeTable.EdgeSecond[y], y, colour, VgaScreen);
+  }
+}
+
+// The same walk with the tuned span; a row whose crossings meet draws nothing.
+void FillPolygonFast(const Vertex* v, int n, std::uint8_t colour) {
+  ScanPolygon(v, n);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    if (EdgeTable.EdgeFirst[y] == EDGE_UNSET) continue;
+    if (EdgeTable.EdgeSecond[y] == EDGE_UNSET) EdgeTable.EdgeSecond[y] = EdgeTable.EdgeFirst[y];
+    FastSpan(EdgeTable.EdgeFirst[y], EdgeTable.EdgeSecond[y], y, colour);
+  }
+}

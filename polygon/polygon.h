@@ -1,0 +1,33 @@
+#pragma once
+// Filled polygons by scan conversion. Every edge is walked row by row and its
+// crossing column kept in EdgeTable, two columns of one 16-bit entry per screen
+// row; then each row with a crossing is drawn as one span on the visible frame.
+
+#include <cstdint>
+
+#include "screen/mode13h.h"
+
+// A corner; a polygon is n of these in drawing order, the last joined to the first.
+struct Vertex {
+  std::int16_t x;
+  std::int16_t y;
+};
+static_assert(sizeof(Vertex) == 4 && sizeof(Vertex::x) == 2 && sizeof(Vertex::y) == 2);
+
+// An empty entry. A crossing that falls on column -32000 reads as empty too.
+inline constexpr std::int16_t EDGE_UNSET = -32000;
+
+// The crossings of the polygon being filled: the first edge to reach a row
+// writes EdgeFirst, every later one EdgeSecond. Rewritten by every fill.
+struct EdgeColumns {
+  std::int16_t EdgeFirst[SCREEN_HEIGHT];
+  std::int16_t EdgeSecond[SCREEN_HEIGHT];
+};
+static_assert(sizeof(EdgeColumns) == 2 * SCREEN_HEIGHT * sizeof(std::int16_t));
+extern EdgeColumns EdgeTable;
+
+// Fills the polygon, spans drawn with DrawLine on VgaScreen. Reads v[0..n-1].
+void FillPolygon(const Vertex* v, int n, std::uint8_t colour);
+
+// The same fill, spans drawn with FastSpan (which leaves out each span's far end).
+void FillPolygonFast(const Vertex* v, int n, std::uint8_t colour);
