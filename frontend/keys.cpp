@@ -1,0 +1,36 @@
+#include "frontend/keys.h"
+
+#include "frontend/screenshot.h"
+
+namespace frontend {
+
+// How long F12 waits for the program's thread to hand over the screen; it
+// answers within a call into the machine, and a key wait answers at once.
+constexpr int SCREENSHOT_WAIT_MS = 200;
+
+void PressKey(pc::Machine& machine, Key key) {
+  if (key == Key::F12) {
+    pc::ScreenState screen;
+    if (FreshScreen(machine, screen, SCREENSHOT_WAIT_MS)) SaveScreenshot(screen);
+    return;
+  }
+  for (std::uint8_t code : DosCodes(key)) machine.PushKey(code);
+}
+
+void TypeCode(pc::Machine& machine, std::uint8_t code) {
+  if (code == CTRL_C) {
+    machine.Break(BREAK_STATUS);
+  } else {
+    machine.PushKey(code);
+  }
+}
+
+bool FreshScreen(pc::Machine& machine, pc::ScreenState& out, int timeout_ms) {
+  std::uint64_t serial = 0;
+  bool have = machine.LatestSnapshot(out, &serial);
+  machine.RequestSnapshot();
+  if (machine.WaitSnapshot(serial, timeout_ms)) have = machine.LatestSnapshot(out, &serial) || have;
+  return have;
+}
+
+}  // namespace frontend

@@ -1,0 +1,369 @@
+#include "frontend/terminal.h"
+
+#include <chafa.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/none.h"
+#include "pc/cp437.h"
+
+namespace frontend {
+
+namespace {
+
+// How often the render thread asks for a snapshot: enough to watch the
+// triangles being drawn, few enough that the drawing loop does not notice.
+constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(33);
+
+// Leaves the terminal as the shell expects it: attributes reset, cursor
+// shown, back from the alternate screen.
+constexpr char RESTORE[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char TAKE_SCREEN[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+
+// A VGA monitor shows 320 x 200 in a 4:3 frame: pixels 1.2 times taller than wide.
+constexpr int SHAPE_WIDTH = 320;
+constexpr int SHAPE_HEIGHT = 240;
+
+bool BlankCell(std::uint16_t cell) {
+  const std::uint8_t code = cell & 0xFF;
+  return code == 0 || code == ' ';
+}
+
+// Cells of `row` up to the last non-blank one.
+int RowLength(const pc::ScreenState& screen, int row) {
+  int length = pc::TEXT_COLUMNS;
+  while (length > 0 && BlankCell(screen.text[row * pc::TEXT_COLUMNS + length - 1])) --length;
+  return length;
+}
+
+void AppendCells(const pc::ScreenState& screen, int row, int first, int count, std::string& out) {
+  for (int column = first; column < first + count; ++column) {
+    const std::uint8_t code = screen.text[row * pc::TEXT_COLUMNS + column] & 0xFF;
+    pc::AppendUtf8(pc::Cp437Glyph(code), out);
+  }
+}
+
+// Rows from the top through the last non-blank one or the cursor's.
+int RowsInUse(const pc::ScreenState& screen) {
+  int rows = std::clamp(screen.cursor_row + 1, 0, pc::TEXT_ROWS);
+  for (int row = pc::TEXT_ROWS - 1; row >= rows; --row) {
+    if (RowLength(screen, row) > 0) return row + 1;
+  }
+  return rows;
+}
+
+struct TermSize {
+  int columns = 80;
+  int rows = 24;
+  int pixel_width = 0;  // of the whole window, 0 when the terminal does not say
+  int pixel_height = 0;
+  bool operator==(const TermSize&) const = default;
+};
+
+TermSize QueryTermSize(int fd) {
+  TermSize size;
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    size.columns = ws.ws_col;
+    size.rows = ws.ws_row;
+    size.pixel_width = ws.ws_xpixel;
+    size.pixel_height = ws.ws_ypixel;
+  }
+  return size;
+}
+
+bool SameScreen(const pc::ScreenState& a, const pc::ScreenState& b) {
+  if (a.mode != b.mode) return false;
+  if (a.mode == pc::MODE_13H) return a.frame == b.frame && a.dac == b.dac;
+  return a.text == b.text && a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column;
+}
+
+}  // namespace
+
+TextLayout LayOutText(const pc::ScreenState& screen, int width) {
+  width = std::clamp(width, 1, pc::TEXT_COLUMNS);
+  TextLayout layout;
+  const int rows = RowsInUse(screen);
+  for (int row = 0; row < rows; ++row) {
+    int length = RowLength(screen, row);
+    if (row == screen.cursor_row) {
+      // The cursor's piece is shown even when only blanks lead up to it.
+      layout.cursor_line = static_cast<int>(layout.lines.size()) + screen.cursor_column / width;
+      layout.cursor_column = screen.cursor_column % width;
+      length = std::max(length, screen.cursor_column / width * width + 1);
+    }
+    for (int first = 0; first == 0 || first < length; first += width) {
+      std::string line;
+      const int count = std::clamp(RowLength(screen, row) - first, 0, width);
+      AppendCells(screen, row, first, count, line);
+      layout.lines.push_back(std::move(line));
+    }
+  }
+  return layout;
+}
+
+std::string FinalText(const pc::ScreenState& screen) {
+  if (screen.mode != pc::MODE_TEXT) return {};
+  // A blank cursor row is where the prompt goes, so it gets no line of its own.
+  int rows = RowsInUse(screen);
+  if (rows == screen.cursor_row + 1 && RowLength(screen, screen.cursor_row) == 0 &&
+      screen.cursor_column == 0) {
+    --rows;
+  }
+  std::string out;
+  for (int row = 0; row < rows; ++row) {
+    AppendCells(screen, row, 0, RowLength(screen, row), out);
+    out += '\n';
+  }
+  return out;
+}
+
+// The chafa side: what the terminal can show, and a canvas kept for the
+// current size.
+struct TerminalFrontEnd::Renderer {
+  ChafaTermInfo* term_info = nullptr;
+  ChafaPixelMode pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
+  ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+  ChafaCanvas* canvas = nullptr;
+  TermSize canvas_size;
+  int canvas_columns = 0;
+  int canvas_rows = 0;
+  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(pc::FRAME_BYTES * 4);
+
+  Renderer() {
+    gchar** env = g_get_environ();
+    ChafaTermDb* db = chafa_term_db_get_default();
+    term_info = chafa_term_db_detect(db, env);
+    const bool direct = chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FG_DIRECT);
+    const bool indexed = chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FG_256);
+    if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+      pixel_mode = CHAFA_PIXEL_MODE_KITTY;
+    } else if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+      pixel_mode = CHAFA_PIXEL_MODE_SIXELS;
+    }
+    const char* colorterm = g_environ_getenv(env, "COLORTERM");
+    const bool says_truecolor =
+        colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+    if (direct || says_truecolor) {
+      canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+    } else if (indexed) {
+      canvas_mode = CHAFA_CANVAS_MODE_INDEXED_256;
+    } else {
+      canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
+    }
+    // The terminal's entry may lack sequences COLORTERM vouches for.
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
+    chafa_term_info_supplement(term_info, fallback);
+    chafa_term_info_unref(fallback);
+    g_strfreev(env);
+  }
+
+  ~Renderer() {
+    if (canvas) chafa_canvas_unref(canvas);
+    chafa_term_info_unref(term_info);
+  }
+
+  // Makes the canvas for `size` unless it is already there.
+  void Fit(const TermSize& size) {
+    if (canvas && size == canvas_size) return;
+    if (canvas) chafa_canvas_unref(canvas);
+    canvas_size = size;
+    // A terminal cell is about twice as tall as wide, unless it tells us.
+    float cell_ratio = 0.5f;
+    int cell_width = 0, cell_height = 0;
+    if (size.pixel_width > 0 && size.pixel_height > 0) {
+      cell_width = size.pixel_width / size.columns;
+      cell_height = size.pixel_height / size.rows;
+      if (cell_width > 0 && cell_height > 0) cell_ratio = float(cell_width) / float(cell_height);
+    }
+    canvas_columns = size.columns;
+    canvas_rows = size.rows;
+    chafa_calc_canvas_geometry(SHAPE_WIDTH, SHAPE_HEIGHT, &canvas_columns, &canvas_rows, cell_ratio,
+                               TRUE, FALSE);
+    canvas_columns = std::max(canvas_columns, 1);
+    canvas_rows = std::max(canvas_rows, 1);
+
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, canvas_columns, canvas_rows);
+    chafa_canvas_config_set_canvas_mode(config, canvas_mode);
+    // Pixel graphics need the cell's size in pixels; without it, symbols.
+    const bool pixels = pixel_mode != CHAFA_PIXEL_MODE_SYMBOLS && cell_width > 0 && cell_height > 0;
+    chafa_canvas_config_set_pixel_mode(config, pixels ? pixel_mode : CHAFA_PIXEL_MODE_SYMBOLS);
+    if (pixels) chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+    chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_symbol_map_unref(symbols);
+    canvas = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+  }
+
+  // The picture in the terminal's own bytes, drawn from the top left.
+  void Picture(const pc::ScreenState& screen, std::string& out) {
+    for (int i = 0; i < pc::FRAME_BYTES; ++i) {
+      const std::uint8_t* entry = &screen.dac[screen.frame[i] * 3];
+      rgba[i * 4 + 0] = pc::DacTo8Bit(entry[0]);
+      rgba[i * 4 + 1] = pc::DacTo8Bit(entry[1]);
+      rgba[i * 4 + 2] = pc::DacTo8Bit(entry[2]);
+      rgba[i * 4 + 3] = 255;
+    }
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pc::FRAME_WIDTH,
+                                 pc::FRAME_HEIGHT, pc::FRAME_WIDTH * 4);
+    GString* printed = chafa_canvas_print(canvas, term_info);
+    // Kitty keeps every image sent; the last frame's is dropped first.
+    if (pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += "\x1b_Ga=d,q=2\x1b\\";
+    out += "\x1b[H";
+    out.append(printed->str, printed->len);
+    out += "\x1b[0m";
+    g_string_free(printed, TRUE);
+  }
+};
+
+namespace {
+
+// The text screen in the terminal's bytes: each line written whole from the
+// top, the rest of the terminal cleared, the cursor put where DOS has it.
+void TextFrame(const pc::ScreenState& screen, const TermSize& size, std::string& out) {
+  const TextLayout layout = LayOutText(screen, size.columns);
+  const int lines = static_cast<int>(layout.lines.size());
+  // Taller than the terminal: show the bottom part, as long as it holds the cursor.
+  int first = std::max(0, lines - size.rows);
+  first = std::min(first, layout.cursor_line);
+  const int shown = std::min(lines - first, size.rows);
+  for (int i = 0; i < shown; ++i) {
+    out += "\x1b[" + std::to_string(i + 1) + ";1H\x1b[2K";
+    out += layout.lines[first + i];
+  }
+  if (shown < size.rows) out += "\x1b[" + std::to_string(shown + 1) + ";1H\x1b[J";
+  out += "\x1b[" + std::to_string(layout.cursor_line - first + 1) + ";" +
+         std::to_string(layout.cursor_column + 1) + "H\x1b[?25h";
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal)
+    : in_fd_(in_fd), out_fd_(out_fd), in_is_terminal_(in_is_terminal) {}
+
+TerminalFrontEnd::~TerminalFrontEnd() { Stop(); }
+
+void TerminalFrontEnd::Start(pc::Machine& machine) {
+  machine_ = &machine;
+  renderer_ = std::make_unique<Renderer>();
+  const bool raw = in_is_terminal_ && tty_.EnterRaw(in_fd_);
+  screen_taken_ = true;
+  WriteAll(TAKE_SCREEN);
+  keys_.Start(machine, in_fd_, raw);
+  render_thread_ = std::thread([this] { RenderLoop(); });
+}
+
+void TerminalFrontEnd::Stop() {
+  if (stopped_ || !machine_) return;
+  stopped_ = true;
+  {
+    std::lock_guard lock(stop_mutex_);
+    stopping_ = true;
+  }
+  stop_changed_.notify_all();
+  if (render_thread_.joinable()) render_thread_.join();
+  keys_.Stop();
+  if (screen_taken_) {
+    screen_taken_ = false;
+    std::string out;
+    if (renderer_->pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += "\x1b_Ga=d,q=2\x1b\\";
+    out += RESTORE;
+    // The program has ended, so its thread (this one) may read the machine.
+    pc::ScreenState screen;
+    machine_->Capture(screen);
+    out += FinalText(screen);
+    WriteAll(out);
+  }
+  tty_.Restore();
+}
+
+void TerminalFrontEnd::EmergencyRestore() {
+  if (screen_taken_) {
+    screen_taken_ = false;
+    [[maybe_unused]] ssize_t n = write(out_fd_, RESTORE, sizeof RESTORE - 1);
+  }
+  tty_.Restore();
+}
+
+bool TerminalFrontEnd::WriteAll(std::string_view bytes) {
+  if (output_failed_) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = write(out_fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The terminal has gone (hung up, closed): nothing can be shown, so
+      // the program ends the way it does on a broken pipe.
+      output_failed_ = true;
+      machine_->Break(BROKEN_PIPE_STATUS);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void TerminalFrontEnd::RenderLoop() {
+  pc::ScreenState latest;
+  pc::ScreenState shown;
+  bool have_shown = false;
+  TermSize shown_size;
+  std::uint64_t serial = 0;
+  std::string out;
+  auto next_frame = std::chrono::steady_clock::now();
+  for (;;) {
+    machine_->RequestSnapshot();
+    machine_->WaitSnapshot(serial, static_cast<int>(FRAME_INTERVAL.count()));
+    const bool fresh = machine_->LatestSnapshot(latest, &serial);
+    const TermSize size = QueryTermSize(out_fd_);
+    const bool changed = fresh && (!have_shown || !SameScreen(latest, shown));
+    if (changed || (have_shown && size != shown_size)) {
+      const pc::ScreenState& screen = changed ? latest : shown;
+      out.clear();
+      // A new mode or a new size leaves nothing of the old picture standing.
+      if (!have_shown || screen.mode != shown.mode || size != shown_size) out += "\x1b[0m\x1b[2J";
+      if (screen.mode == pc::MODE_13H) {
+        renderer_->Fit(size);
+        out += "\x1b[?25l";
+        renderer_->Picture(screen, out);
+      } else {
+        TextFrame(screen, size, out);
+      }
+      if (!WriteAll(out)) return;
+      if (changed) shown = latest;
+      have_shown = true;
+      shown_size = size;
+    }
+    next_frame += FRAME_INTERVAL;
+    const auto now = std::chrono::steady_clock::now();
+    if (next_frame < now) next_frame = now;
+    std::unique_lock lock(stop_mutex_);
+    if (stop_changed_.wait_until(lock, next_frame, [this] { return stopping_; })) return;
+  }
+}
+
+std::unique_ptr<FrontEnd> CreateTerminal(const Options& options, std::string& why_not) {
+  const bool in_terminal = isatty(STDIN_FILENO);
+  const bool out_terminal = isatty(STDOUT_FILENO);
+  if (!out_terminal) {
+    why_not = "standard output is not a terminal";
+    return nullptr;
+  }
+  // Named, the terminal is wanted for keys too; under "auto" a file or pipe
+  // on standard input still gives the keys, as with no display at all.
+  if (options.display == "terminal" && !in_terminal) {
+    why_not = "standard input is not a terminal";
+    return nullptr;
+  }
+  return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, in_terminal);
+}
+
+}  // namespace frontend

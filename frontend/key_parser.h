@@ -1,0 +1,52 @@
+#pragma once
+// Terminal input bytes into keys. A terminal sends most keys as the bytes
+// they stand for, and the others as escape sequences: CSI (ESC [ ...) or SS3
+// (ESC O ...), possibly with a modifier parameter (ESC [ 1;5A is Ctrl+Up).
+// The parser takes bytes as they arrive, in pieces of any size, and keeps a
+// half-read sequence until the rest comes. A lone Esc cannot be told from the
+// start of a sequence until a short pause passes, so the reader calls Flush
+// when nothing has followed for ESCAPE_PAUSE_MS.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frontend/keys.h"
+
+namespace frontend {
+
+// What one key press amounts to: either a Key or a plain character code.
+struct KeyInput {
+  bool is_key = false;
+  Key key = Key::Escape;   // when is_key
+  std::uint8_t code = 0;   // when !is_key
+
+  static KeyInput Of(Key k) { return {true, k, 0}; }
+  static KeyInput Code(std::uint8_t c) { return {false, Key::Escape, c}; }
+  bool operator==(const KeyInput&) const = default;
+};
+
+inline constexpr int ESCAPE_PAUSE_MS = 50;
+
+class KeyParser {
+ public:
+  // Appends the inputs that `bytes` complete to `out`.
+  void Feed(std::span<const std::uint8_t> bytes, std::vector<KeyInput>& out);
+  // True while an Esc or a sequence begun is held, waiting for more.
+  bool Pending() const { return !held_.empty(); }
+  // The pause has passed: a held Esc is the Esc key, and whatever followed it
+  // of an unfinished sequence is taken as typed.
+  void Flush(std::vector<KeyInput>& out);
+
+ private:
+  void Byte(std::uint8_t byte, std::vector<KeyInput>& out);
+  void Finish(std::vector<KeyInput>& out);
+
+  std::string held_;  // ESC and what follows of a sequence not yet complete
+};
+
+// A plain byte as the key code it types: Enter's LF as CR, DEL as Backspace.
+std::uint8_t PlainCode(std::uint8_t byte);
+
+}  // namespace frontend

@@ -1,0 +1,83 @@
+#include "frontend/key_reader.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace frontend {
+
+void KeyReader::Start(pc::Machine& machine, int fd, bool parse_escapes) {
+  machine_ = &machine;
+  fd_ = fd;
+  parse_escapes_ = parse_escapes;
+  if (pipe2(wake_, O_CLOEXEC) != 0) {
+    // Without a way to wake the thread it could not be stopped; the program
+    // then runs without keys, as it would from an empty input.
+    machine.EndInput();
+    return;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+void KeyReader::Stop() {
+  if (thread_.joinable()) {
+    const char byte = 0;
+    while (write(wake_[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+  }
+  for (int& fd : wake_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+void KeyReader::Deliver(const std::vector<KeyInput>& inputs) {
+  for (const KeyInput& input : inputs) {
+    if (input.is_key) {
+      PressKey(*machine_, input.key);
+    } else {
+      TypeCode(*machine_, input.code);
+    }
+  }
+}
+
+void KeyReader::Run() {
+  std::vector<KeyInput> inputs;
+  std::uint8_t buffer[256];
+  for (;;) {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    const int timeout = parser_.Pending() ? ESCAPE_PAUSE_MS : -1;
+    const int ready = poll(fds, 2, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[1].revents != 0) return;  // stopping: the input is still open
+    inputs.clear();
+    if (ready == 0) {
+      parser_.Flush(inputs);
+      Deliver(inputs);
+      continue;
+    }
+    if (fds[0].revents & POLLNVAL) break;
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    if (parse_escapes_) {
+      parser_.Feed({buffer, static_cast<std::size_t>(n)}, inputs);
+    } else {
+      for (ssize_t i = 0; i < n; ++i) inputs.push_back(KeyInput::Code(buffer[i]));
+    }
+    Deliver(inputs);
+  }
+  // End of input, or it cannot be read (closed, an error): no more keys.
+  inputs.clear();
+  parser_.Flush(inputs);
+  Deliver(inputs);
+  machine_->EndInput();
+}
+
+}  // namespace frontend

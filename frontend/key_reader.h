@@ -1,0 +1,40 @@
+#pragma once
+// The thread that reads standard input into the machine's key queue, shared
+// by the terminal and the none front ends. From a terminal (in raw mode) the
+// bytes go through the escape parser; from a file or a pipe they are the key
+// codes as they stand. At the end of the input, or when it cannot be read,
+// the machine is told no more keys will come, so every key wait passes.
+
+#include <atomic>
+#include <thread>
+
+#include "frontend/key_parser.h"
+#include "pc/machine.h"
+
+namespace frontend {
+
+class KeyReader {
+ public:
+  KeyReader() = default;
+  KeyReader(const KeyReader&) = delete;
+  KeyReader& operator=(const KeyReader&) = delete;
+  ~KeyReader() { Stop(); }
+
+  // Starts reading `fd`; `parse_escapes` for a terminal's bytes.
+  void Start(pc::Machine& machine, int fd, bool parse_escapes);
+  // Ends the thread promptly, wherever it is; safe to call twice.
+  void Stop();
+
+ private:
+  void Run();
+  void Deliver(const std::vector<KeyInput>& inputs);
+
+  pc::Machine* machine_ = nullptr;
+  int fd_ = -1;
+  bool parse_escapes_ = false;
+  int wake_[2] = {-1, -1};
+  std::thread thread_;
+  KeyParser parser_;
+};
+
+}  // namespace frontend
