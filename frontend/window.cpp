@@ -1,0 +1,453 @@
+#include "frontend/window.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "frontend/keys.h"
+#include "frontend/none.h"
+#include "frontend/screenshot.h"
+#include "frontend/text_image.h"
+#include "pc/cp437.h"
+
+namespace frontend {
+
+// ---- Keys ----
+
+namespace {
+
+// The keypad's digits and point, which type digits when Num Lock is on (they
+// arrive as text then) and are the cursor block's keys when it is off.
+Key KeypadKey(SDL_Keycode keycode, bool* found) {
+  *found = true;
+  switch (keycode) {
+    case SDLK_KP_8: return Key::Up;
+    case SDLK_KP_2: return Key::Down;
+    case SDLK_KP_4: return Key::Left;
+    case SDLK_KP_6: return Key::Right;
+    case SDLK_KP_7: return Key::Home;
+    case SDLK_KP_1: return Key::End;
+    case SDLK_KP_9: return Key::PageUp;
+    case SDLK_KP_3: return Key::PageDown;
+    case SDLK_KP_0: return Key::Insert;
+    case SDLK_KP_PERIOD: return Key::Delete;
+    default: *found = false; return Key::Escape;
+  }
+}
+
+bool NamedKey(SDL_Keycode keycode, Key* key) {
+  switch (keycode) {
+    case SDLK_UP: *key = Key::Up; return true;
+    case SDLK_DOWN: *key = Key::Down; return true;
+    case SDLK_LEFT: *key = Key::Left; return true;
+    case SDLK_RIGHT: *key = Key::Right; return true;
+    case SDLK_HOME: *key = Key::Home; return true;
+    case SDLK_END: *key = Key::End; return true;
+    case SDLK_PAGEUP: *key = Key::PageUp; return true;
+    case SDLK_PAGEDOWN: *key = Key::PageDown; return true;
+    case SDLK_INSERT: *key = Key::Insert; return true;
+    case SDLK_DELETE: *key = Key::Delete; return true;
+    case SDLK_F1: *key = Key::F1; return true;
+    case SDLK_F2: *key = Key::F2; return true;
+    case SDLK_F3: *key = Key::F3; return true;
+    case SDLK_F4: *key = Key::F4; return true;
+    case SDLK_F5: *key = Key::F5; return true;
+    case SDLK_F6: *key = Key::F6; return true;
+    case SDLK_F7: *key = Key::F7; return true;
+    case SDLK_F8: *key = Key::F8; return true;
+    case SDLK_F9: *key = Key::F9; return true;
+    case SDLK_F10: *key = Key::F10; return true;
+    case SDLK_F11: *key = Key::F11; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: *key = Key::Enter; return true;
+    case SDLK_ESCAPE: *key = Key::Escape; return true;
+    case SDLK_BACKSPACE: *key = Key::Backspace; return true;
+    case SDLK_TAB: *key = Key::Tab; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+WindowKey WindowKeyDown(std::int32_t keycode, std::uint16_t modifiers) {
+  using Action = WindowKey::Action;
+  const bool ctrl = modifiers & KMOD_CTRL;
+  const bool alt = modifiers & KMOD_ALT;
+  if (keycode == SDLK_F12) return {Action::SCREENSHOT, {}};
+  // Pause is Break on a PC keyboard when Ctrl is held; SDL reports both as Pause.
+  if (keycode == SDLK_PAUSE) return {Action::BREAK, {}};
+  if (alt && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER)) return {Action::FULLSCREEN, {}};
+  // Ctrl with a letter types its control code (Ctrl+C is 3, the break);
+  // SDL sends no text for these, so they are read from the key itself.
+  if (ctrl && !alt && keycode >= SDLK_a && keycode <= SDLK_z) {
+    return {Action::INPUT, KeyInput::Code(static_cast<std::uint8_t>(keycode - SDLK_a + 1))};
+  }
+  Key key;
+  if (NamedKey(keycode, &key)) return {Action::INPUT, KeyInput::Of(key)};
+  bool keypad = false;
+  key = KeypadKey(keycode, &keypad);
+  if (keypad && !(modifiers & KMOD_NUM)) return {Action::INPUT, KeyInput::Of(key)};
+  return {};
+}
+
+std::vector<std::uint8_t> TextCodes(std::string_view utf8) {
+  std::vector<std::uint8_t> codes;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > utf8.size()) break;  // SDL hands over whole characters
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    if (c >= 0x20 && c < 0x7F) {
+      codes.push_back(static_cast<std::uint8_t>(c));
+      continue;
+    }
+    for (int code = 0x80; code <= 0xFF; ++code) {
+      if (pc::Cp437Glyph(static_cast<std::uint8_t>(code)) == c) {
+        codes.push_back(static_cast<std::uint8_t>(code));
+        break;
+      }
+    }
+  }
+  return codes;
+}
+
+// ---- Picture placement ----
+
+namespace {
+constexpr int BOX_WIDTH = 320;   // the 4:3 shape of the 320 x 200 picture,
+constexpr int BOX_HEIGHT = 240;  // each pixel 1.2 times taller than wide
+}  // namespace
+
+Box PictureBox(int width, int height) {
+  const int scale = std::min(width / BOX_WIDTH, height / BOX_HEIGHT);
+  int box_width, box_height;
+  if (scale >= 1) {
+    box_width = BOX_WIDTH * scale;
+    box_height = BOX_HEIGHT * scale;
+  } else if (width * 3 <= height * 4) {
+    box_width = width;
+    box_height = width * 3 / 4;
+  } else {
+    box_width = height * 4 / 3;
+    box_height = height;
+  }
+  return {(width - box_width) / 2, (height - box_height) / 2, box_width, box_height};
+}
+
+// ---- The window ----
+
+namespace {
+
+constexpr Uint32 FRAME_INTERVAL_MS = 16;   // ~60 Hz: at most one snapshot a refresh
+constexpr Uint32 CURSOR_PHASE_MS = 250;    // on, off: two blinks a second
+constexpr int LARGEST_INITIAL_SCALE = 3;
+
+// Colours as SDL_PIXELFORMAT_ARGB8888 holds them.
+Uint32 Argb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return 0xFF000000u | Uint32{pc::DacTo8Bit(red)} << 16 | Uint32{pc::DacTo8Bit(green)} << 8 |
+         pc::DacTo8Bit(blue);
+}
+
+const char* Title(std::uint8_t mode) {
+  return mode == pc::MODE_13H ? "vgapoly: mode 13h" : "vgapoly: text mode";
+}
+
+bool SameScreen(const pc::ScreenState& a, const pc::ScreenState& b) {
+  if (a.mode != b.mode) return false;
+  if (a.mode == pc::MODE_13H) return a.frame == b.frame && a.dac == b.dac;
+  return a.text == b.text && a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column;
+}
+
+class WindowFrontEnd final : public FrontEnd {
+ public:
+  // The console writer is the none front end's, given no input to read (a
+  // negative descriptor, which poll leaves alone): keys come from the window.
+  WindowFrontEnd() : console_(-1, STDOUT_FILENO, false) {}
+  ~WindowFrontEnd() override { Stop(); }
+
+  // Brings SDL and the window up on the window's thread; false with the reason if it cannot.
+  bool Open(std::string& why_not) {
+    std::promise<std::string> opened;
+    std::future<std::string> result = opened.get_future();
+    thread_ = std::thread([this, &opened] { Run(opened); });
+    why_not = result.get();
+    if (!why_not.empty()) {
+      thread_.join();
+      return false;
+    }
+    return true;
+  }
+
+  void Start(pc::Machine& machine) override {
+    console_.Start(machine);
+    machine_.store(&machine);
+    Wake();
+  }
+
+  void Stop() override {
+    stopping_.store(true);
+    if (thread_.joinable()) {
+      Wake();
+      thread_.join();
+    }
+    console_.Stop();
+  }
+
+  void Console(std::string_view cp437) override { console_.Console(cp437); }
+  void ModeSet(std::uint8_t mode) override { console_.ModeSet(mode); }
+
+ private:
+  // Everything below runs on the window's thread.
+  void Run(std::promise<std::string>& opened) {
+    std::string why_not = Init();
+    const bool ok = why_not.empty();
+    if (!ok) Quit();
+    opened.set_value(std::move(why_not));  // `opened` is gone after this
+    if (!ok) return;
+    Loop();
+    Quit();
+  }
+
+  std::string Init() {
+    // The program's own signal handling stays in charge of SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("cannot start SDL video: ") + SDL_GetError();
+    sdl_up_ = true;
+    // Unless the user picked SDL's driver, only a display server will do: a
+    // framebuffer console driver would take the screen from the terminal.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+        std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0) {
+      return std::string("no display server (SDL found only '") + driver + "')";
+    }
+
+    SDL_Rect desktop{0, 0, BOX_WIDTH, BOX_HEIGHT};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
+    int scale = LARGEST_INITIAL_SCALE;
+    while (scale > 1 && (BOX_WIDTH * scale > desktop.w || BOX_HEIGHT * scale > desktop.h)) --scale;
+
+    window_ = SDL_CreateWindow(Title(pc::MODE_TEXT), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               BOX_WIDTH * scale, BOX_HEIGHT * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) return std::string("cannot draw in the window: ") + SDL_GetError();
+    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       pc::FRAME_WIDTH, pc::FRAME_HEIGHT);
+    text_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      TEXT_IMAGE_WIDTH, TEXT_IMAGE_HEIGHT);
+    if (frame_texture_ == nullptr || text_texture_ == nullptr) {
+      return std::string("cannot make the window's picture: ") + SDL_GetError();
+    }
+    wake_event_ = SDL_RegisterEvents(1);
+    text_pixels_.resize(TEXT_IMAGE_PIXELS);
+    SDL_StartTextInput();
+    Render();
+    return {};
+  }
+
+  void Quit() {
+    if (text_texture_) SDL_DestroyTexture(text_texture_);
+    if (frame_texture_) SDL_DestroyTexture(frame_texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    text_texture_ = frame_texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (sdl_up_) SDL_Quit();
+    sdl_up_ = false;
+  }
+
+  // Wakes the window's thread out of its wait for events (SDL_PushEvent may
+  // be called from any thread).
+  void Wake() {
+    if (wake_event_ == static_cast<Uint32>(-1) || wake_event_ == 0) return;
+    SDL_Event event{};
+    event.type = wake_event_;
+    SDL_PushEvent(&event);
+  }
+
+  void Loop() {
+    std::uint64_t serial = 0;
+    bool cursor_on = true;
+    while (!stopping_.load()) {
+      pc::Machine* machine = machine_.load();
+      if (machine && quit_pending_) machine->Break(0);
+      // One snapshot a refresh: asked for now, picked up after the wait.
+      if (machine) machine->RequestSnapshot();
+      const Uint32 deadline = SDL_GetTicks() + FRAME_INTERVAL_MS;
+      for (;;) {
+        const Sint32 left = static_cast<Sint32>(deadline - SDL_GetTicks());
+        SDL_Event event;
+        if (left <= 0 || !SDL_WaitEventTimeout(&event, left)) break;
+        Handle(event);
+        if (stopping_.load()) return;
+      }
+      if (machine && machine->LatestSnapshot(incoming_, &serial) &&
+          !(have_screen_ && SameScreen(incoming_, shown_))) {
+        if (!have_screen_ || incoming_.mode != shown_.mode) SDL_SetWindowTitle(window_, Title(incoming_.mode));
+        shown_ = incoming_;
+        have_screen_ = true;
+        Upload(cursor_on);
+        dirty_ = true;
+      }
+      const bool cursor_now = (SDL_GetTicks() / CURSOR_PHASE_MS) % 2 == 0;
+      if (cursor_now != cursor_on) {
+        cursor_on = cursor_now;
+        if (have_screen_ && shown_.mode != pc::MODE_13H) {
+          Upload(cursor_on);
+          dirty_ = true;
+        }
+      }
+      if (dirty_) Render();
+    }
+  }
+
+  void Handle(const SDL_Event& event) {
+    pc::Machine* machine = machine_.load();
+    switch (event.type) {
+      case SDL_QUIT:
+        // Closing the window ends the program at once, as a break would.
+        if (machine) {
+          machine->Break(0);
+        } else {
+          quit_pending_ = true;
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        dirty_ = true;
+        break;
+      case SDL_KEYDOWN: {
+        const WindowKey key = WindowKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+        switch (key.action) {
+          case WindowKey::Action::NOTHING:
+            break;
+          case WindowKey::Action::INPUT:
+            if (!machine) break;
+            if (key.input.is_key) {
+              PressKey(*machine, key.input.key);
+            } else {
+              TypeCode(*machine, key.input.code);
+            }
+            break;
+          case WindowKey::Action::SCREENSHOT:
+            // What the window shows is the screenshot; a held key takes one.
+            if (!event.key.repeat && have_screen_) SaveScreenshot(shown_);
+            break;
+          case WindowKey::Action::BREAK:
+            if (machine) machine->Break(BREAK_STATUS);
+            break;
+          case WindowKey::Action::FULLSCREEN:
+            if (!event.key.repeat) {
+              fullscreen_ = !fullscreen_;
+              SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+              dirty_ = true;
+            }
+            break;
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (machine) {
+          for (std::uint8_t code : TextCodes(event.text.text)) TypeCode(*machine, code);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The shown screen into its texture, the palette expanded once for the frame.
+  void Upload(bool cursor_on) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (shown_.mode == pc::MODE_13H) {
+      Uint32 colours[256];
+      for (int i = 0; i < 256; ++i) {
+        colours[i] = Argb(shown_.dac[i * 3], shown_.dac[i * 3 + 1], shown_.dac[i * 3 + 2]);
+      }
+      if (SDL_LockTexture(frame_texture_, nullptr, &pixels, &pitch) != 0) return;
+      for (int y = 0; y < pc::FRAME_HEIGHT; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        const std::uint8_t* source = shown_.frame.data() + y * pc::FRAME_WIDTH;
+        for (int x = 0; x < pc::FRAME_WIDTH; ++x) row[x] = colours[source[x]];
+      }
+      SDL_UnlockTexture(frame_texture_);
+      return;
+    }
+    DrawTextImage(shown_, text_pixels_);
+    if (cursor_on) DrawTextCursor(shown_, text_pixels_);
+    Uint32 colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = Argb(TEXT_COLOURS[i][0], TEXT_COLOURS[i][1], TEXT_COLOURS[i][2]);
+    if (SDL_LockTexture(text_texture_, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < TEXT_IMAGE_HEIGHT; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+      const std::uint8_t* source = text_pixels_.data() + y * TEXT_IMAGE_WIDTH;
+      for (int x = 0; x < TEXT_IMAGE_WIDTH; ++x) row[x] = colours[source[x] & 0x0F];
+    }
+    SDL_UnlockTexture(text_texture_);
+  }
+
+  void Render() {
+    dirty_ = false;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (have_screen_) {
+      const Box box = PictureBox(width, height);
+      const SDL_Rect target{box.x, box.y, box.width, box.height};
+      SDL_RenderCopy(renderer_, shown_.mode == pc::MODE_13H ? frame_texture_ : text_texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  NoneFrontEnd console_;
+  std::thread thread_;
+  std::atomic<pc::Machine*> machine_{nullptr};
+  std::atomic<bool> stopping_{false};
+  std::atomic<Uint32> wake_event_{0};
+
+  // The window's thread only.
+  bool sdl_up_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_texture_ = nullptr;
+  SDL_Texture* text_texture_ = nullptr;
+  pc::ScreenState incoming_;
+  pc::ScreenState shown_;
+  bool have_screen_ = false;
+  bool quit_pending_ = false;
+  bool fullscreen_ = false;
+  bool dirty_ = true;
+  std::vector<std::uint8_t> text_pixels_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> CreateWindow(const Options&, std::string& why_not) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    why_not = "no display server (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  auto window = std::make_unique<WindowFrontEnd>();
+  if (!window->Open(why_not)) return nullptr;
+  return window;
+}
+
+}  // namespace frontend

@@ -1,0 +1,182 @@
+// Screenshots and --capture: where the PNGs go, the names they take, and
+// what is said on standard error when they cannot be written.
+
+#include "frontend/capture.h"
+#include "frontend/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/frontend/png_decode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vgapoly-test-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs in `dir` for the length of a test, then goes back.
+class InDirectory {
+ public:
+  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+  ~InDirectory() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+pc::ScreenState Mode13h(std::uint8_t first_pixel) {
+  pc::ScreenState screen;
+  screen.mode = pc::MODE_13H;
+  screen.frame[0] = first_pixel;
+  return screen;
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ScreenshotTest, TakesTheFirstFreeNameAndNeverOverwrites) {
+  TempDir dir;
+  InDirectory here(dir.path());
+  std::ofstream(dir.path() / "vgapoly-0001.png") << "keep";
+  std::ofstream(dir.path() / "vgapoly-0003.png") << "keep too";
+
+  testing::internal::CaptureStderr();
+  frontend::SaveScreenshot(Mode13h(7));
+  frontend::SaveScreenshot(Mode13h(9));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vgapoly: screenshot saved to vgapoly-0002.png\n"
+            "vgapoly: screenshot saved to vgapoly-0004.png\n");
+
+  EXPECT_EQ(Contents(dir.path() / "vgapoly-0001.png"), "keep");
+  EXPECT_EQ(Contents(dir.path() / "vgapoly-0003.png"), "keep too");
+  const auto second = testing_png::DecodePng(testing_png::ReadFile("vgapoly-0002.png"));
+  const auto fourth = testing_png::DecodePng(testing_png::ReadFile("vgapoly-0004.png"));
+  ASSERT_EQ(second.error, "");
+  ASSERT_EQ(fourth.error, "");
+  EXPECT_EQ(second.pixels[0], 7);
+  EXPECT_EQ(fourth.pixels[0], 9);
+}
+
+TEST(ScreenshotTest, AFailureIsReportedWithItsReason) {
+  TempDir dir;
+  const fs::path gone = dir.path() / "gone";
+  fs::create_directory(gone);
+  InDirectory here(gone);
+  fs::remove(gone);  // the working directory no longer exists: nothing can be created in it
+
+  testing::internal::CaptureStderr();
+  frontend::SaveScreenshot(Mode13h(1));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vgapoly: screenshot not saved to vgapoly-0001.png: No such file or directory\n");
+}
+
+class RecordingFrontEnd : public frontend::FrontEnd {
+ public:
+  explicit RecordingFrontEnd(std::vector<std::string>& log) : log_(log) {}
+  void Console(std::string_view cp437) override { log_.push_back("console " + std::string(cp437)); }
+  void ModeSet(std::uint8_t mode) override { log_.push_back("mode " + std::to_string(mode)); }
+  void KeyWait(const pc::ScreenState& screen) override {
+    log_.push_back("wait " + std::to_string(screen.frame[0]));
+  }
+  void Start(pc::Machine&) override { log_.push_back("start"); }
+  void Stop() override { log_.push_back("stop"); }
+  void EmergencyRestore() override { log_.push_back("restore"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST(CaptureTest, EveryKeyWaitLeavesANumberedPngAndEveryCallPassesThrough) {
+  TempDir dir;
+  std::vector<std::string> log;
+  auto host = frontend::WithCapture(std::make_unique<RecordingFrontEnd>(log), dir.path().string());
+  host->Start(pc::TheMachine());
+  host->Console("hello");
+  host->ModeSet(pc::MODE_13H);
+  for (int wait = 1; wait <= 100; ++wait) host->KeyWait(Mode13h(static_cast<std::uint8_t>(wait)));
+  host->Stop();
+  host->EmergencyRestore();
+
+  ASSERT_EQ(log.size(), 105u);
+  EXPECT_EQ(log[0], "start");
+  EXPECT_EQ(log[1], "console hello");
+  EXPECT_EQ(log[2], "mode 19");
+  EXPECT_EQ(log[3], "wait 1");
+  EXPECT_EQ(log[103], "stop");
+  EXPECT_EQ(log[104], "restore");
+
+  for (const auto& [name, first_pixel] : {std::pair{"01.png", 1}, {"02.png", 2}, {"99.png", 99}, {"100.png", 100}}) {
+    const auto decoded = testing_png::DecodePng(testing_png::ReadFile((dir.path() / name).string()));
+    ASSERT_EQ(decoded.error, "") << name;
+    EXPECT_EQ(decoded.pixels[0], first_pixel) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "001.png"));
+  EXPECT_FALSE(fs::exists(dir.path() / "101.png"));
+}
+
+TEST(CaptureTest, AWriteFailureIsReportedAndTheRunGoesOn) {
+  TempDir dir;
+  const fs::path target = dir.path() / "shots";
+  ASSERT_EQ(frontend::PrepareCaptureDir(target.string()), "");
+  std::vector<std::string> log;
+  auto host = frontend::WithCapture(std::make_unique<RecordingFrontEnd>(log), target.string());
+  fs::remove(target);
+
+  testing::internal::CaptureStderr();
+  host->KeyWait(Mode13h(1));
+  host->KeyWait(Mode13h(2));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vgapoly: capture not saved to " + target.string() + "/01.png: No such file or directory\n"
+            "vgapoly: capture not saved to " + target.string() + "/02.png: No such file or directory\n");
+  EXPECT_EQ(log, (std::vector<std::string>{"wait 1", "wait 2"}));
+}
+
+TEST(CaptureTest, PrepareMakesMissingDirectoriesAndRefusesWhatCannotHoldFiles) {
+  TempDir dir;
+  const fs::path nested = dir.path() / "a" / "b" / "c";
+  EXPECT_EQ(frontend::PrepareCaptureDir(nested.string()), "");
+  EXPECT_TRUE(fs::is_directory(nested));
+  EXPECT_EQ(frontend::PrepareCaptureDir(nested.string() + "/"), "");  // there already: fine
+
+  const fs::path file = dir.path() / "file";
+  std::ofstream(file) << "x";
+  EXPECT_EQ(frontend::PrepareCaptureDir(file.string()),
+            "capture directory " + file.string() + " is not a directory");
+  EXPECT_EQ(frontend::PrepareCaptureDir((file / "sub").string()),
+            "cannot create capture directory " + (file / "sub").string() + ": Not a directory");
+  EXPECT_EQ(frontend::PrepareCaptureDir(""), "--capture needs a directory");
+
+  if (::geteuid() != 0) {  // root writes anywhere; the check means something only for others
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directory(locked);
+    ::chmod(locked.c_str(), 0555);
+    EXPECT_EQ(frontend::PrepareCaptureDir(locked.string()),
+              "capture directory " + locked.string() + " is not writable: Permission denied");
+    ::chmod(locked.c_str(), 0755);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// What keys and text typed into the window send to the machine, and where
+// the picture sits in a window of any size.
+
+#include "frontend/window.h"
+
+#include <gtest/gtest.h>
+
+#if VGAPOLY_WITH_WINDOW
+#include <SDL.h>
+
+namespace {
+
+using frontend::Key;
+using frontend::KeyInput;
+using frontend::WindowKey;
+using Action = WindowKey::Action;
+
+struct KeyCase {
+  const char* name;
+  SDL_Keycode keycode;
+  Uint16 modifiers;
+  WindowKey want;
+};
+
+WindowKey Input(Key key) { return {Action::INPUT, KeyInput::Of(key)}; }
+WindowKey Code(std::uint8_t code) { return {Action::INPUT, KeyInput::Code(code)}; }
+WindowKey Does(Action action) { return {action, {}}; }
+
+class WindowKeyTest : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(WindowKeyTest, MapsToTheSharedMeaning) {
+  const KeyCase& c = GetParam();
+  EXPECT_EQ(frontend::WindowKeyDown(c.keycode, c.modifiers), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowKeyTest,
+    testing::Values(
+        KeyCase{"Enter", SDLK_RETURN, KMOD_NONE, Input(Key::Enter)},
+        KeyCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NUM, Input(Key::Enter)},
+        KeyCase{"Escape", SDLK_ESCAPE, KMOD_NONE, Input(Key::Escape)},
+        KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, Input(Key::Backspace)},
+        KeyCase{"Tab", SDLK_TAB, KMOD_NONE, Input(Key::Tab)},
+        KeyCase{"Up", SDLK_UP, KMOD_NONE, Input(Key::Up)},
+        KeyCase{"ShiftedPageDown", SDLK_PAGEDOWN, KMOD_LSHIFT, Input(Key::PageDown)},
+        KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, Input(Key::Delete)},
+        KeyCase{"F1", SDLK_F1, KMOD_NONE, Input(Key::F1)},
+        KeyCase{"F10", SDLK_F10, KMOD_NONE, Input(Key::F10)},
+        KeyCase{"F11", SDLK_F11, KMOD_NONE, Input(Key::F11)},
+        KeyCase{"KeypadEightWithoutNumLock", SDLK_KP_8, KMOD_NONE, Input(Key::Up)},
+        KeyCase{"KeypadPointWithoutNumLock", SDLK_KP_PERIOD, KMOD_NONE, Input(Key::Delete)},
+        KeyCase{"KeypadEightWithNumLockTypesText", SDLK_KP_8, KMOD_NUM, WindowKey{}},
+        KeyCase{"LetterTypesText", SDLK_a, KMOD_NONE, WindowKey{}},
+        KeyCase{"ShiftIsNoKey", SDLK_LSHIFT, KMOD_LSHIFT, WindowKey{}},
+        KeyCase{"CtrlC", SDLK_c, KMOD_LCTRL, Code(3)},
+        KeyCase{"CtrlA", SDLK_a, KMOD_RCTRL, Code(1)},
+        KeyCase{"CtrlZWithCapsLock", SDLK_z, KMOD_LCTRL | KMOD_CAPS, Code(26)},
+        KeyCase{"CtrlBreak", SDLK_PAUSE, KMOD_LCTRL, Does(Action::BREAK)},
+        KeyCase{"Pause", SDLK_PAUSE, KMOD_NONE, Does(Action::BREAK)},
+        KeyCase{"F12", SDLK_F12, KMOD_NONE, Does(Action::SCREENSHOT)},
+        KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, Does(Action::FULLSCREEN)},
+        KeyCase{"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, Does(Action::FULLSCREEN)}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(WindowTextTest, TypedTextBecomesCodePage437) {
+  using Codes = std::vector<std::uint8_t>;
+  EXPECT_EQ(frontend::TextCodes("a"), Codes{'a'});
+  EXPECT_EQ(frontend::TextCodes("Q"), Codes{'Q'});
+  EXPECT_EQ(frontend::TextCodes(" ~"), (Codes{' ', '~'}));
+  EXPECT_EQ(frontend::TextCodes("\xC3\xA9"), Codes{130});      // e acute
+  EXPECT_EQ(frontend::TextCodes("\xC2\xA3"), Codes{156});      // pound sign
+  EXPECT_EQ(frontend::TextCodes("\xE2\x94\x80"), Codes{196});  // box-drawing line
+  EXPECT_EQ(frontend::TextCodes("\xE2\x82\xAC"), Codes{});     // euro: not in code page 437
+  EXPECT_EQ(frontend::TextCodes("\xF0\x9F\x98\x80x"), Codes{'x'});
+}
+
+}  // namespace
+#endif
+
+namespace frontend {
+void PrintTo(const Box& box, std::ostream* out) {
+  *out << box.width << " x " << box.height << " at (" << box.x << ", " << box.y << ")";
+}
+}  // namespace frontend
+
+namespace {
+
+struct BoxCase {
+  const char* name;
+  int width, height;
+  frontend::Box want;
+};
+
+class PictureBoxTest : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(PictureBoxTest, KeepsTheShapeAndCentres) {
+  const BoxCase& c = GetParam();
+  const frontend::Box box = frontend::PictureBox(c.width, c.height);
+  EXPECT_EQ(box, c.want);
+  EXPECT_EQ(box.width * 3, box.height * 4);  // always 4:3
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PictureBoxTest,
+    testing::Values(BoxCase{"Exact3x", 960, 720, {0, 0, 960, 720}},
+                    BoxCase{"WideBarsLeftAndRight", 1920, 1080, {320, 60, 1280, 960}},
+                    BoxCase{"TallBarsAboveAndBelow", 700, 1000, {30, 260, 640, 480}},
+                    BoxCase{"JustShortOf2xStays1x", 639, 479, {159, 119, 320, 240}},
+                    BoxCase{"SmallerThan1xScalesDownByWidth", 160, 200, {0, 40, 160, 120}},
+                    BoxCase{"SmallerThan1xScalesDownByHeight", 300, 120, {70, 0, 160, 120}}),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
