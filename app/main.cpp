@@ -174,15 +174,14 @@ int Main(int argc, char** argv) {
   // A reader gone away shows up as EPIPE from write, handled where we write.
   signal(SIGPIPE, SIG_IGN);
 
+  // The capture directory is checked first, so a bad one stops the run
+  // before a window opens or the terminal changes.
   std::string error;
-  std::unique_ptr<frontend::FrontEnd> front_end = frontend::Choose(parsed.options, error);
+  if (!parsed.options.capture_dir.empty()) error = frontend::PrepareCaptureDir(parsed.options.capture_dir);
+  std::unique_ptr<frontend::FrontEnd> front_end;
+  if (error.empty()) front_end = frontend::Choose(parsed.options, error);
   if (front_end && !parsed.options.capture_dir.empty()) {
-    error = frontend::PrepareCaptureDir(parsed.options.capture_dir);
-    if (error.empty()) {
-      front_end = frontend::WithCapture(std::move(front_end), parsed.options.capture_dir);
-    } else {
-      front_end.reset();
-    }
+    front_end = frontend::WithCapture(std::move(front_end), parsed.options.capture_dir);
   }
   if (!front_end) {
     std::fprintf(stderr, "vgapoly: %s\n", error.c_str());
