@@ -51,11 +51,11 @@ void ExpectCp437Shapes(const std::uint8_t (&font)[256][H]) {
   EXPECT_TRUE(std::all_of(bar, bar + H, [&](std::uint8_t row) { return row == bar[0]; }));
   // 219: the full block.
   EXPECT_TRUE(std::all_of(font[0xDB], font[0xDB] + H, [](std::uint8_t row) { return row == 0xFF; }));
-  // Spaces are blank, letters are not, and 'A' and 'B' differ.
-  EXPECT_TRUE(Blank(font[' ']));
+  // Spaces are blank, letters are not, and A (41h) and B (42h) differ.
+  EXPECT_TRUE(Blank(font[0x20]));
   EXPECT_TRUE(Blank(font[0x00]));
-  EXPECT_FALSE(Blank(font['A']));
-  EXPECT_FALSE(std::equal(font['A'], font['A'] + H, font['B']));
+  EXPECT_FALSE(Blank(font[0x41]));
+  EXPECT_FALSE(std::equal(font[0x41], font[0x41] + H, font[0x42]));
 }
 
 TEST(Font, EightByEightIsInCp437Order) { ExpectCp437Shapes(pc::FONT_8X8); }
