@@ -534,6 +534,32 @@ TEST_F(MachineTest, RandGivesTheFirstTriangleAndRestartsOnReset) {
   EXPECT_EQ(highest, 32767);
 }
 
+// ---- Power on ----
+
+TEST_F(MachineTest, ResetLeavesNothingOfTheLastRun) {
+  m.VideoInterrupt(0x0013);
+  pc::Printf("x");
+  m.PushKey('k');
+  m.Break(2);
+  m.SetCalendarClock([] { return 5u; });
+  m.SetMonotonicClock([] { return (412.5 / 449) / pc::REFRESH_HZ; });
+  (void)pc::Rand();
+
+  m.Reset();
+
+  EXPECT_EQ(m.Mode(), pc::MODE_TEXT);
+  EXPECT_EQ(m.TextCell(0, 0), 0x0720);
+  EXPECT_EQ(std::count(m.FrameSegment(), m.FrameSegment() + 65536, 0), 65536);
+  EXPECT_EQ(std::count(m.Dac(), m.Dac() + pc::DAC_BYTES, 0), pc::DAC_BYTES);
+  EXPECT_FALSE(m.BreakPending());
+  EXPECT_NE(m.Time(), 5u);
+  EXPECT_EQ(pc::Rand(), 41);
+  pc::Printf("unseen");
+  EXPECT_EQ(host.console, std::vector<std::string>{"x"});  // the host was detached
+  m.EndInput();
+  EXPECT_EQ(m.ReadKey(), 13);  // the queued key went with the last run
+}
+
 // ---- The runtime's printf ----
 
 TEST_F(MachineTest, PrintfFormatsAnyLengthAndCountsLikePrintf) {
