@@ -75,6 +75,8 @@ void Machine::Reset() {
 // ---- Break and snapshots ----
 
 void Machine::ThrowBreak() const {
+  // Poll saw the flag with a relaxed load; this pairs with Break's release
+  // store so the status read below is the one stored with the flag.
   (void)break_pending_.load(std::memory_order_acquire);
   throw Terminated{break_status_.load(std::memory_order_relaxed)};
 }
