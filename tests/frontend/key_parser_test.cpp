@@ -1,0 +1,109 @@
+// Terminal bytes into keys, and keys into the DOS codes the program reads.
+
+#include "frontend/key_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace frontend {
+namespace {
+
+// The DOS codes a run of input adds up to, in order; F12 adds "F12" since it
+// types nothing of its own.
+std::vector<int> Codes(const std::vector<KeyInput>& inputs) {
+  std::vector<int> codes;
+  for (const KeyInput& input : inputs) {
+    if (!input.is_key) {
+      codes.push_back(input.code);
+    } else if (input.key == Key::F12) {
+      codes.push_back(-12);
+    } else {
+      for (std::uint8_t code : DosCodes(input.key)) codes.push_back(code);
+    }
+  }
+  return codes;
+}
+
+std::vector<int> Parse(const std::string& bytes, bool pause_after = false) {
+  KeyParser parser;
+  std::vector<KeyInput> out;
+  parser.Feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, out);
+  if (pause_after) parser.Flush(out);
+  return Codes(out);
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<int> codes;
+};
+
+class KeyParserTest : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyParserTest, GivesDosCodes) {
+  EXPECT_EQ(Parse(GetParam().bytes), GetParam().codes) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeyParserTest,
+    testing::Values(
+        Case{"Plain", "a Z1", {'a', ' ', 'Z', '1'}},
+        Case{"EnterAsCrOrLf", "\r\n", {13, 13}},
+        Case{"DelIsBackspace", "\x7f", {8}},
+        Case{"TabAndCtrlCPassThrough", "\t\x03", {9, 3}},
+        Case{"CsiCursorKeys", "\x1b[A\x1b[B\x1b[C\x1b[D", {0, 72, 0, 80, 0, 77, 0, 75}},
+        Case{"CsiHomeEnd", "\x1b[H\x1b[F", {0, 71, 0, 79}},
+        Case{"Ss3Keys", "\x1bOA\x1bOH\x1bOP\x1bOS", {0, 72, 0, 71, 0, 59, 0, 62}},
+        Case{"ModifiedCursorKey", "\x1b[1;5A\x1b[1;2D", {0, 72, 0, 75}},
+        Case{"ModifiedFunctionKeys", "\x1b[1;2P\x1b[15;5~", {0, 59, 0, 63}},
+        Case{"TildeKeys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~",
+             {0, 82, 0, 83, 0, 73, 0, 81, 0, 71, 0, 79}},
+        Case{"FunctionKeysF5ToF11", "\x1b[15~\x1b[17~\x1b[21~\x1b[23~", {0, 63, 0, 64, 0, 68, 0, 133}},
+        Case{"F12TypesNothing", "\x1b[24~x", {-12, 'x'}},
+        Case{"LinuxConsoleF1", "\x1b[[A\x1b[[E", {0, 59, 0, 63}},
+        Case{"AltLetterIsEscThenLetter", "\x1b" "a", {27, 'a'}},
+        Case{"EscEscThenSequence", "\x1b\x1b[A", {27, 0, 72}},
+        Case{"UnknownAndPrivateDropped", "\x1b[99~\x1b[?1;2c\x1b[Zq", {'q'}},
+        Case{"CtrlCInsideSequenceStillCounts", "\x1b[1\x03", {3}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(KeyParser, LoneEscIsEscAfterThePause) {
+  KeyParser parser;
+  std::vector<KeyInput> out;
+  const std::uint8_t esc = 0x1B;
+  parser.Feed({&esc, 1}, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(parser.Pending());
+  parser.Flush(out);
+  EXPECT_EQ(Codes(out), std::vector<int>{27});
+  EXPECT_FALSE(parser.Pending());
+}
+
+TEST(KeyParser, UnfinishedSequenceAfterThePauseIsWhatWasTyped) {
+  EXPECT_EQ(Parse("\x1b[", true), (std::vector<int>{27, '['}));
+  EXPECT_EQ(Parse("\x1bO", true), (std::vector<int>{27, 'O'}));
+}
+
+TEST(KeyParser, SequenceSplitAcrossReads) {
+  const std::string bytes = "\x1b[15;2~\x1bOB";
+  // Every split point, including inside the parameters.
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    KeyParser parser;
+    std::vector<KeyInput> out;
+    auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    parser.Feed({data, cut}, out);
+    parser.Feed({data + cut, bytes.size() - cut}, out);
+    EXPECT_EQ(Codes(out), (std::vector<int>{0, 63, 0, 80})) << "cut at " << cut;
+  }
+}
+
+TEST(KeyParser, RunawaySequenceDoesNotSwallowLaterKeys) {
+  const std::vector<int> codes = Parse("\x1b[" + std::string(100, '1') + "\x1b[A");
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(std::vector<int>(codes.end() - 2, codes.end()), (std::vector<int>{0, 72}));
+}
+
+}  // namespace
+}  // namespace frontend

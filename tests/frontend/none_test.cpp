@@ -1,0 +1,133 @@
+// The none front end's transcript, and how the keys reach the machine.
+
+#include "frontend/none.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "frontend/key_reader.h"
+#include "pc/machine.h"
+
+namespace frontend {
+namespace {
+
+struct Pipe {
+  int read_end = -1;
+  int write_end = -1;
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) {
+      read_end = fds[0];
+      write_end = fds[1];
+    }
+  }
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  void CloseRead() {
+    if (read_end >= 0) close(read_end);
+    read_end = -1;
+  }
+  void CloseWrite() {
+    if (write_end >= 0) close(write_end);
+    write_end = -1;
+  }
+  std::string Drain() {
+    CloseWrite();
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(read_end, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
+};
+
+TEST(NoneFrontEnd, EachScreenStartsOnALineOfItsOwn) {
+  Pipe out;
+  {
+    NoneFrontEnd none(-1, out.write_end, false);
+    none.ModeSet(0x03);  // nothing written yet: already at a line start
+    none.Console("Take a look.....\n");
+    none.ModeSet(0x13);  // after a newline: none added
+    none.Console("Original line routine....");
+    none.ModeSet(0x03);
+    none.Console("That's 5 polygons in 10 seconds");
+    none.Console("\nAbout 0 polys per second");
+    none.ModeSet(0x13);
+    none.ModeSet(0x13);  // one newline, however many switches
+    none.Console("");
+    none.ModeSet(0x03);
+  }
+  EXPECT_EQ(out.Drain(),
+            "Take a look.....\n"
+            "Original line routine....\n"
+            "That's 5 polygons in 10 seconds\nAbout 0 polys per second\n");
+}
+
+TEST(NoneFrontEnd, CodePage437BecomesUtf8) {
+  Pipe out;
+  {
+    NoneFrontEnd none(-1, out.write_end, false);
+    none.Console("\xC4\xC4 \x01\xDB" "a\n");
+  }
+  EXPECT_EQ(out.Drain(), "\u2500\u2500 \x01\u2588a\n");  // controls stay controls
+}
+
+TEST(NoneFrontEnd, BrokenPipeEndsTheProgramQuietly) {
+  signal(SIGPIPE, SIG_IGN);  // as main sets it: the write reports EPIPE instead
+  Pipe in, out;
+  out.CloseRead();
+  pc::Machine machine;
+  NoneFrontEnd none(in.read_end, out.write_end, false);
+  none.Start(machine);
+  none.Console("Hello\n");
+  EXPECT_TRUE(machine.BreakPending());
+  try {
+    machine.Time();
+    ADD_FAILURE() << "no break";
+  } catch (const pc::Terminated& terminated) {
+    EXPECT_EQ(terminated.status, BROKEN_PIPE_STATUS);
+  }
+  none.Stop();
+  none.Stop();  // twice is harmless
+}
+
+// Keys from a file or a pipe are its bytes; from a terminal, parsed.
+TEST(KeyReader, PipedBytesAreKeysThenInputEnds) {
+  Pipe in;
+  pc::Machine machine;
+  KeyReader reader;
+  reader.Start(machine, in.read_end, false);
+  ASSERT_EQ(write(in.write_end, "\x1b[Ax", 4), 4);
+  in.CloseWrite();
+  for (int expected : {27, int('['), int('A'), int('x')}) EXPECT_EQ(machine.ReadKey(), expected);
+  // After the end every wait passes at once, over and over.
+  const int after_end = machine.ReadKey();
+  EXPECT_EQ(machine.ReadKey(), after_end);
+  reader.Stop();
+}
+
+TEST(KeyReader, TerminalBytesAreParsedAndCtrlCBreaks) {
+  Pipe in;
+  pc::Machine machine;
+  KeyReader reader;
+  reader.Start(machine, in.read_end, true);
+  ASSERT_EQ(write(in.write_end, "\x1b[6~\n", 5), 5);
+  for (int expected : {0, 81, 13}) EXPECT_EQ(machine.ReadKey(), expected);
+  ASSERT_EQ(write(in.write_end, "\x03", 1), 1);
+  try {
+    machine.ReadKey();
+    ADD_FAILURE() << "no break";
+  } catch (const pc::Terminated& terminated) {
+    EXPECT_EQ(terminated.status, BREAK_STATUS);
+  }
+  reader.Stop();  // the input is still open: Stop must not wait for it
+}
+
+}  // namespace
+}  // namespace frontend
