@@ -8,10 +8,13 @@
 
 namespace frontend {
 
-void KeyReader::Start(pc::Machine& machine, int fd, bool parse_escapes) {
+void KeyReader::Start(pc::Machine& machine, int fd, bool parse_escapes, int output_fd,
+                      int output_failed_status) {
   machine_ = &machine;
   fd_ = fd;
   parse_escapes_ = parse_escapes;
+  output_fd_ = output_fd;
+  output_failed_status_ = output_failed_status;
   if (pipe2(wake_, O_CLOEXEC) != 0) {
     // Without a way to wake the thread it could not be stopped; the program
     // then runs without keys, as it would from an empty input.
@@ -44,28 +47,51 @@ void KeyReader::Deliver(const std::vector<KeyInput>& inputs) {
   }
 }
 
+void KeyReader::EndOfInput() {
+  std::vector<KeyInput> inputs;
+  parser_.Flush(inputs);
+  Deliver(inputs);
+  machine_->EndInput();
+}
+
 void KeyReader::Run() {
   std::vector<KeyInput> inputs;
   std::uint8_t buffer[256];
+  bool input_open = true;
   for (;;) {
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    // A descriptor of -1 is skipped by poll: the input once it has ended,
+    // the output when there is none to watch.
+    pollfd fds[3] = {{input_open ? fd_ : -1, POLLIN, 0}, {wake_[0], POLLIN, 0}, {output_fd_, 0, 0}};
     const int timeout = parser_.Pending() ? ESCAPE_PAUSE_MS : -1;
-    const int ready = poll(fds, 2, timeout);
+    const int ready = poll(fds, 3, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      break;
+      if (input_open) EndOfInput();
+      return;
     }
-    if (fds[1].revents != 0) return;  // stopping: the input is still open
+    if (fds[1].revents != 0) return;  // stopping: the input may still be open
+    if (fds[2].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+      machine_->Break(output_failed_status_);
+      output_fd_ = -1;
+    }
+    if (!input_open) continue;
     inputs.clear();
     if (ready == 0) {
       parser_.Flush(inputs);
       Deliver(inputs);
       continue;
     }
-    if (fds[0].revents & POLLNVAL) break;
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (fds[0].revents == 0) continue;
+    ssize_t n = -1;
+    if (!(fds[0].revents & POLLNVAL)) n = read(fd_, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      // The end of the input, or it cannot be read (closed, an error): no more keys.
+      input_open = false;
+      EndOfInput();
+      if (output_fd_ < 0) return;
+      continue;
+    }
     if (parse_escapes_) {
       parser_.Feed({buffer, static_cast<std::size_t>(n)}, inputs);
     } else {
@@ -73,11 +99,6 @@ void KeyReader::Run() {
     }
     Deliver(inputs);
   }
-  // End of input, or it cannot be read (closed, an error): no more keys.
-  inputs.clear();
-  parser_.Flush(inputs);
-  Deliver(inputs);
-  machine_->EndInput();
 }
 
 }  // namespace frontend

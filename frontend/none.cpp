@@ -14,7 +14,7 @@ NoneFrontEnd::NoneFrontEnd(int in_fd, int out_fd, bool raw_terminal)
 void NoneFrontEnd::Start(pc::Machine& machine) {
   machine_ = &machine;
   const bool terminal = raw_terminal_ && tty_.EnterRaw(in_fd_);
-  keys_.Start(machine, in_fd_, terminal);
+  keys_.Start(machine, in_fd_, terminal, out_fd_, BROKEN_PIPE_STATUS);
 }
 
 void NoneFrontEnd::Stop() {

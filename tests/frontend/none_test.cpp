@@ -97,6 +97,21 @@ TEST(NoneFrontEnd, BrokenPipeEndsTheProgramQuietly) {
   none.Stop();  // twice is harmless
 }
 
+TEST(NoneFrontEnd, ReaderGoneMidPassEndsTheProgramWithoutWaitingForText) {
+  Pipe in, out;
+  pc::Machine machine;
+  NoneFrontEnd none(in.read_end, out.write_end, false);
+  none.Start(machine);
+  out.CloseRead();  // nothing is being written: the program is drawing
+  try {
+    machine.ReadKey();  // returns only through the break
+    ADD_FAILURE() << "no break";
+  } catch (const pc::Terminated& terminated) {
+    EXPECT_EQ(terminated.status, BROKEN_PIPE_STATUS);
+  }
+  none.Stop();
+}
+
 // Keys from a file or a pipe are its bytes; from a terminal, parsed.
 TEST(KeyReader, PipedBytesAreKeysThenInputEnds) {
   Pipe in;
