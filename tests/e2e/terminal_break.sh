@@ -1,0 +1,54 @@
+#!/bin/bash
+# The terminal is left exactly as it was however the program ends: Ctrl+C
+# at a pass title, SIGTERM at the opening text. On the way, a resize at the
+# title redraws the picture at the new size.
+set -u
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/tmux_lib.sh"
+
+start_session 90 30
+# The program runs from a child shell that records its pid, so the test can
+# signal exactly it; the shell around it records the terminal's mode.
+run="stty -g >$work/before; sh -c 'echo \$\$ >$work/pid; exec $bin --display=terminal'; echo \"exit=\$?\"; stty -g >$work/after"
+
+restored() {  # restored WHAT STATUS: ended with STATUS, mode, screen and cursor as before
+  wait_for '^exit=' 10 || die "$1: the program did not end"
+  sleep 0.3
+  pane | grep -q "^exit=$2\$" || fail "$1: exit status $(pane | grep '^exit=')"
+  pane >"$work/ended"
+  cmp -s "$work/before" "$work/after" || fail "$1: terminal mode changed: $(cat "$work/before") -> $(cat "$work/after")"
+  [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$1: still on the alternate screen"
+  [ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "$1: cursor left hidden"
+  tm send-keys -t e2e "echo prompt-\$((6 * 7))" Enter
+  wait_for '^prompt-42$' 5 || fail "$1: the shell does not take commands"
+  tm send-keys -t e2e clear Enter
+  for ((i = 0; i < 30; i++)); do pane | grep -q '^prompt-42$' || break; sleep 0.1; done
+}
+
+# Ctrl+C at the first pass's title, after a resize there.
+tm send-keys -t e2e "$run" Enter
+wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
+tm send-keys -t e2e x
+wait_for_picture 10 || die "no picture at the title"
+wide=$(pane | wc -L)
+tm resize-window -t e2e -x 40 -y 12
+sleep 1
+narrow=$(pane | wc -L)
+[ "$narrow" -le 40 ] && [ "$narrow" -lt "$wide" ] || fail "picture not redrawn to fit: $wide then $narrow columns"
+[ "$(block_cells)" -ge 10 ] || fail "no picture after the resize"
+tm resize-window -t e2e -x 90 -y 30
+sleep 0.3
+tm send-keys -t e2e C-c
+restored "Ctrl+C" 130
+grep -q 'Take a look' "$work/ended" && fail "Ctrl+C in mode 13h left text behind"
+
+# SIGTERM at the opening text: the text screen stays, the status says why.
+tm send-keys -t e2e "$run" Enter
+wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text the second time"
+kill -TERM "$(cat "$work/pid")"
+restored "SIGTERM" 143
+grep -q '^Take a look\.\.\.\.\.$' "$work/ended" || fail "SIGTERM: the opening text is not left in the terminal"
+
+[ "$failed" -eq 0 ] && echo PASS || { echo "--- pane:"; pane; }
+exit "$failed"

@@ -1,0 +1,47 @@
+#!/bin/bash
+# The terminal front end through a whole run under tmux: the opening text as
+# the 80 x 25 screen lays it out, each pass's title and triangles as a
+# picture, the reports, and the closing text left in the terminal at the end.
+set -u
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/tmux_lib.sh"
+
+start_session 100 30
+tm send-keys -t e2e "$bin --display=terminal; echo \"exit=\$?\"" Enter
+wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
+diff <(pane | head -17 | sed 's/ *$//') "$here/opening_screen.txt" || fail "opening text differs"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
+
+for pass in 1 2; do
+  tm send-keys -t e2e x
+  wait_for_picture 10 || die "pass $pass: no picture at the title"
+  pane | grep -q 'line routine\|aglorithm' && fail "pass $pass: the title shows as text, not in the picture"
+  title=$(pane -e)
+  tm send-keys -t e2e x
+  sleep 2
+  first=$(pane -e)
+  sleep 1
+  [ "$first" != "$(pane -e)" ] || fail "pass $pass: the picture does not change while drawing"
+  [ "$first" != "$title" ] || fail "pass $pass: no triangles drawn"
+  sleep 8.5  # to the end of the ten seconds, and the held picture
+  held=$(pane -e)
+  sleep 0.5
+  [ "$held" = "$(pane -e)" ] || fail "pass $pass: the picture is not held after the pass"
+  tm send-keys -t e2e x
+  wait_for "^That's [0-9]+ polygons in 10 seconds$" 10 || die "pass $pass: no report"
+  pane | grep -Eq '^About [0-9]+ polys per second$' || fail "pass $pass: no rate"
+done
+
+tm send-keys -t e2e x
+wait_for '^exit=' 10 || die "the program did not end"
+pane | grep -q '^exit=0$' || fail "exit status: $(pane | grep '^exit=')"
+# The closing text stays, ending with its blank line just above the prompt's line.
+pane | grep -q '^And there you have it!  Simple yet effective\.$' || fail "closing text gone"
+pane | grep -A2 '^Until next time\.\.\.\.\.$' | sed -n 2,3p | tr '\n' '|' | grep -q '^|exit=0|$' ||
+  fail "closing text does not end where it should"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+[ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+
+[ "$failed" -eq 0 ] && echo PASS || { echo "--- pane:"; pane; }
+exit "$failed"
