@@ -1,0 +1,81 @@
+// replay PASS COUNT1 [COUNT2] FILE.png: draws a pass's triangles again on a
+// fresh machine and compares the frame and the colours with a captured
+// picture of that pass's held screen. Pass 1 draws COUNT1 triangles with
+// FillPolygon from the start of the rand stream; pass 2 skips pass 1's
+// COUNT1 triangles and draws COUNT2 with FillPolygonFast. Prints the first
+// differing pixel, if any, and exits 1 on a difference.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "polygon/polygon.h"
+#include "screen/mode13h.h"
+#include "tests/frontend/png_decode.h"
+
+namespace {
+
+Vertex RandomVertex() {
+  Vertex v;
+  v.x = static_cast<std::int16_t>(pc::Rand() % 319);
+  v.y = static_cast<std::int16_t>(pc::Rand() % 199);
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int pass = argc >= 4 ? std::atoi(argv[1]) : 0;
+  if (!((pass == 1 && argc == 4) || (pass == 2 && argc == 5))) {
+    std::fprintf(stderr, "usage: replay 1 COUNT1 FILE.png | replay 2 COUNT1 COUNT2 FILE.png\n");
+    return 2;
+  }
+  const unsigned long long first = std::strtoull(argv[2], nullptr, 10);
+  const unsigned long long drawn = pass == 1 ? first : std::strtoull(argv[3], nullptr, 10);
+  const char* path = argv[argc - 1];
+
+  pc::Machine& machine = pc::TheMachine();
+  machine.Reset();
+  if (pass == 2) {
+    for (unsigned long long i = 0; i < first * 7; ++i) pc::Rand();
+  }
+  SetVideoMode(0x13);
+  pc::Printf(pass == 1 ? "Original line routine...." : "Optimised line aglorithm....");
+  for (unsigned long long n = 0; n < drawn; ++n) {
+    Vertex v[3];
+    for (Vertex& corner : v) corner = RandomVertex();
+    const auto colour = static_cast<std::uint8_t>(pc::Rand() % 256);
+    (pass == 1 ? FillPolygon : FillPolygonFast)(v, 3, colour);
+  }
+  pc::ScreenState screen;
+  machine.Capture(screen);
+
+  const auto decoded = testing_png::DecodePng(testing_png::ReadFile(path));
+  if (!decoded.error.empty() || decoded.width != 320 || decoded.height != 200 ||
+      decoded.colour_type != 3 || decoded.palette.size() != 768) {
+    std::fprintf(stderr, "replay: %s is not a 320 x 200 paletted picture %s\n", path, decoded.error.c_str());
+    return 1;
+  }
+  for (int i = 0; i < pc::DAC_BYTES; ++i) {
+    if (decoded.palette[i] != pc::DacTo8Bit(screen.dac[i])) {
+      std::fprintf(stderr, "replay: palette entry %d differs\n", i / 3);
+      return 1;
+    }
+  }
+  int differing = 0;
+  for (int i = 0; i < pc::FRAME_BYTES; ++i) {
+    if (decoded.pixels[i] == screen.frame[i]) continue;
+    if (differing++ == 0) {
+      std::fprintf(stderr, "replay: first wrong pixel at (%d, %d): %d in the picture, %d replayed\n",
+                   i % 320, i / 320, decoded.pixels[i], screen.frame[i]);
+    }
+  }
+  if (differing > 0) {
+    std::fprintf(stderr, "replay: %d pixels differ\n", differing);
+    return 1;
+  }
+  std::printf("replay: pass %d, %llu triangles: the picture matches\n", pass, drawn);
+  return 0;
+}
