@@ -20,6 +20,10 @@ void NoneFrontEnd::Start(pc::Machine& machine) {
 void NoneFrontEnd::Stop() {
   keys_.Stop();
   tty_.Restore();
+  // A break can end the program mid-line; on a terminal the shell's prompt
+  // then starts a line of its own. A file or a pipe gets the bytes as printed.
+  if (!at_line_start_ && isatty(out_fd_)) Write("\n");
+  at_line_start_ = true;
 }
 
 void NoneFrontEnd::Console(std::string_view cp437) {

@@ -6,6 +6,7 @@ set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/tmux_lib.sh"
+reports=
 
 start_session 100 30
 tm send-keys -t e2e "$bin --display=terminal; echo \"exit=\$?\"" Enter
@@ -31,6 +32,7 @@ for pass in 1 2; do
   tm send-keys -t e2e x
   wait_for "^That's [0-9]+ polygons in 10 seconds$" 10 || die "pass $pass: no report"
   pane | grep -Eq '^About [0-9]+ polys per second$' || fail "pass $pass: no rate"
+  reports+=" $(pane | grep -Eo "^That's [0-9]+")"
 done
 
 tm send-keys -t e2e x
@@ -43,5 +45,5 @@ pane | grep -A2 '^Until next time\.\.\.\.\.$' | sed -n 2,3p | tr '\n' '|' | grep
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
 [ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 
-[ "$failed" -eq 0 ] && echo PASS || { echo "--- pane:"; pane; }
+[ "$failed" -eq 0 ] && echo "PASS:$reports" || { echo "--- pane:"; pane; }
 exit "$failed"
