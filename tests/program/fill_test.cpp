@@ -1,0 +1,217 @@
+// Both fill routines over one table of polygons, the off-screen cases, and
+// the benchmark's triangle stream pinned by a frame digest.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "frame_check.h"
+#include "pc/machine.h"
+#include "polygon/polygon.h"
+#include "screen/mode13h.h"
+
+namespace {
+
+using testutil::SameFrame;
+
+enum class Variant { Line, Fast };
+
+void Fill(Variant variant, const std::vector<Vertex>& v, std::uint8_t colour) {
+  if (variant == Variant::Line) {
+    FillPolygon(v.data(), static_cast<int>(v.size()), colour);
+  } else {
+    FillPolygonFast(v.data(), static_cast<int>(v.size()), colour);
+  }
+}
+
+// A row's span as the edge table holds it: from the first edge's crossing to
+// the last one's.
+struct Span {
+  int y, first, second;
+};
+
+// What each variant draws of a span: DrawLine both ends, FastSpan all but the
+// second end. Either way only columns 0..319 of the span's own row.
+void DrawExpected(Variant variant, const Span& s, std::uint8_t colour, std::uint8_t* frame) {
+  int lo = std::min(s.first, s.second);
+  int hi = std::max(s.first, s.second);
+  if (variant == Variant::Fast) {
+    if (s.first == s.second) return;
+    if (s.second > s.first) --hi; else ++lo;
+  }
+  for (int x = std::max(lo, 0); x <= std::min(hi, SCREEN_WIDTH - 1); ++x) frame[s.y * SCREEN_WIDTH + x] = colour;
+}
+
+std::vector<Span> Rows(int from, int to, std::function<Span(int)> row) {
+  std::vector<Span> spans;
+  for (int y = from; y <= to; ++y) spans.push_back(row(y));
+  return spans;
+}
+
+struct FillCase {
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<Span> spans;  // every row with a crossing; all others stay EDGE_UNSET
+};
+
+const FillCase FILL_CASES[] = {
+    // The top vertex's row is never drawn.
+    {"SmallTriangle", {{10, 10}, {20, 20}, {0, 20}},
+     Rows(11, 20, [](int y) { return Span{y, y, 20 - y}; })},
+    {"FlatTop", {{0, 0}, {10, 0}, {5, 10}},
+     {{1, 9, 0}, {2, 9, 1}, {3, 8, 1}, {4, 8, 2}, {5, 7, 2}, {6, 7, 3}, {7, 6, 3}, {8, 6, 4}, {9, 5, 4}, {10, 5, 5}}},
+    // Slope 85, not 85.33: the corner (1, 3) is never reached.
+    {"TruncatedSlope", {{0, 0}, {1, 3}, {0, 3}}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}},
+    {"Diamond", {{5, 0}, {9, 4}, {5, 8}, {1, 4}},
+     {{1, 6, 4}, {2, 7, 3}, {3, 8, 2}, {4, 9, 1}, {5, 8, 2}, {6, 7, 3}, {7, 6, 4}, {8, 5, 5}}},
+    // Reversed, the lower half's spans run the other way, so FastSpan drops their other end.
+    {"DiamondReversed", {{1, 4}, {5, 8}, {9, 4}, {5, 0}},
+     {{1, 6, 4}, {2, 7, 3}, {3, 8, 2}, {4, 9, 1}, {5, 2, 8}, {6, 3, 7}, {7, 4, 6}, {8, 5, 5}}},
+    // Four crossings on rows 3 and 1 too; the first and last in edge order win.
+    {"Concave", {{0, 0}, {6, 2}, {0, 4}, {3, 2}}, {{1, 3, 1}, {2, 6, 3}, {3, 3, 1}, {4, 0, 0}}},
+    {"SingleVertex", {{5, 5}}, {}},
+    {"AllOnOneRow", {{0, 5}, {10, 5}, {20, 5}, {3, 5}}, {}},
+    {"TwoVertices", {{0, 0}, {4, 4}}, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}},
+    // A crossing at -32000 reads as empty, leaving row 1 a single crossing.
+    {"UnsetCollision", {{-32000, 0}, {-32000, 1}, {5, 1}, {5, 0}}, {{1, 5, 5}}},
+    {"UnsetCollisionReversed", {{5, 0}, {5, 1}, {-32000, 1}, {-32000, 0}}, {{1, 5, 5}}},
+    // Crossings are floored while slopes truncate toward zero.
+    {"FlooredCrossing", {{0, 0}, {-1, 2}}, {{1, -1, -1}, {2, -1, -1}}},
+    {"TruncatedNegativeSlope", {{0, 0}, {-1, 3}}, {{1, -1, -1}, {2, -1, -1}, {3, -1, -1}}},
+    {"AboveTheTop", {{10, -10}, {30, 10}, {-10, 10}}, Rows(0, 10, [](int y) { return Span{y, y + 20, -y}; })},
+    {"BelowTheBottom", {{10, 189}, {30, 209}, {-10, 209}},
+     Rows(190, 199, [](int y) { return Span{y, y - 179, 199 - y}; })},
+    // Differences of 60,000 and more: the edges must be walked in 32 bits.
+    {"FarCornersHalfScreen", {{-30000, -30000}, {30000, 30000}, {-30000, 30000}},
+     Rows(0, 199, [](int y) { return Span{y, y, -30000}; })},
+    // Slope 1/256 over 60,000 rows: x has crept to 30000/256 by row 0.
+    {"FarCornersShallowSlope", {{0, -30000}, {300, 30000}, {0, 30000}},
+     Rows(0, 199, [](int y) { return Span{y, 117, 0}; })},
+    {"FarCornersWholeScreen", {{-31999, -32000}, {32000, -32000}, {32000, 32000}, {-31999, 32000}},
+     Rows(0, 199, [](int y) { return Span{y, 32000, -31999}; })},
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(Variant v, std::ostream* os) { *os << (v == Variant::Line ? "FillPolygon" : "FillPolygonFast"); }
+
+class FillTest : public ::testing::TestWithParam<std::tuple<Variant, FillCase>> {
+ protected:
+  void SetUp() override {
+    pc::TheMachine().Reset();
+    testutil::ArmCanary();
+  }
+  void TearDown() override { EXPECT_TRUE(testutil::CanaryIntact()); }
+};
+
+TEST_P(FillTest, Rows) {
+  const auto& [variant, c] = GetParam();
+  constexpr std::uint8_t COLOUR = 42;
+  Fill(variant, c.vertices, COLOUR);
+
+  std::vector<std::int16_t> first(SCREEN_HEIGHT, EDGE_UNSET), second(SCREEN_HEIGHT, EDGE_UNSET);
+  std::vector<std::uint8_t> expected(sizeof(ScreenSurface), 0);
+  for (const Span& s : c.spans) {
+    first[s.y] = static_cast<std::int16_t>(s.first);
+    second[s.y] = static_cast<std::int16_t>(s.second);
+    DrawExpected(variant, s, COLOUR, expected.data());
+  }
+  EXPECT_EQ(std::vector<std::int16_t>(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst)), first);
+  EXPECT_EQ(std::vector<std::int16_t>(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond)), second);
+  EXPECT_TRUE(SameFrame(expected.data(), VgaScreen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Polygons, FillTest,
+                         ::testing::Combine(::testing::Values(Variant::Line, Variant::Fast),
+                                            ::testing::ValuesIn(FILL_CASES)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == Variant::Line ? "Line_" : "Fast_") +
+                                  std::get<1>(info.param).name;
+                         });
+
+// A whole number of columns or rows moves every crossing by exactly that
+// much, so a polygon hanging over an edge must draw what it draws on the
+// screen, moved and cut at the edge: nothing folds into a neighbouring row.
+struct Shift {
+  std::string name;
+  int dx, dy;
+};
+
+void PrintTo(const Shift& s, std::ostream* os) { *os << s.name; }
+
+const Shift SHIFTS[] = {
+    {"Left", -60, 0}, {"Right", 250, 0}, {"Up", 0, -70}, {"Down", 0, 120}, {"UpLeft", -45, -50}, {"DownRight", 230, 100},
+};
+
+class OffScreenTest : public ::testing::TestWithParam<std::tuple<Variant, Shift>> {
+ protected:
+  void SetUp() override {
+    pc::TheMachine().Reset();
+    testutil::ArmCanary();
+  }
+  void TearDown() override { EXPECT_TRUE(testutil::CanaryIntact()); }
+};
+
+TEST_P(OffScreenTest, CutAtTheEdge) {
+  const auto& [variant, shift] = GetParam();
+  const std::vector<Vertex> shape = {{40, 20}, {120, 60}, {70, 90}, {100, 150}, {10, 110}};
+
+  Fill(variant, shape, 42);
+  std::vector<std::uint8_t> on_screen(VgaScreen, VgaScreen + sizeof(ScreenSurface));
+  std::vector<std::uint8_t> expected(sizeof(ScreenSurface), 0);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      const int to_x = x + shift.dx, to_y = y + shift.dy;
+      if (to_x >= 0 && to_x < SCREEN_WIDTH && to_y >= 0 && to_y < SCREEN_HEIGHT) {
+        expected[to_y * SCREEN_WIDTH + to_x] = on_screen[y * SCREEN_WIDTH + x];
+      }
+    }
+  }
+
+  std::vector<Vertex> moved = shape;
+  for (Vertex& v : moved) {
+    v.x = static_cast<std::int16_t>(v.x + shift.dx);
+    v.y = static_cast<std::int16_t>(v.y + shift.dy);
+  }
+  std::memset(VgaScreen, 0, sizeof(ScreenSurface));
+  Fill(variant, moved, 42);
+  EXPECT_TRUE(SameFrame(expected.data(), VgaScreen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Polygons, OffScreenTest,
+                         ::testing::Combine(::testing::Values(Variant::Line, Variant::Fast), ::testing::ValuesIn(SHIFTS)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == Variant::Line ? "Line_" : "Fast_") +
+                                  std::get<1>(info.param).name;
+                         });
+
+TEST(TriangleStreamTest, FirstTriangle) {
+  pc::TheMachine().Reset();
+  const testutil::Triangle t = testutil::NextTriangle();
+  EXPECT_EQ(std::vector<int>({t.corner[0].x, t.corner[0].y, t.corner[1].x, t.corner[1].y, t.corner[2].x,
+                              t.corner[2].y, t.colour}),
+            std::vector<int>({41, 159, 273, 33, 29, 3, 214}));
+}
+
+// The frame after the benchmark's first 1000 triangles, pinned once the
+// table above had the routines right.
+TEST(TriangleStreamTest, ThousandTrianglesDigest) {
+  for (Variant variant : {Variant::Line, Variant::Fast}) {
+    pc::TheMachine().Reset();
+    for (int i = 0; i < 1000; ++i) {
+      const testutil::Triangle t = testutil::NextTriangle();
+      Fill(variant, std::vector<Vertex>(std::begin(t.corner), std::end(t.corner)), t.colour);
+    }
+    const std::uint64_t digest = testutil::FrameDigest(VgaScreen);
+    if (variant == Variant::Line) {
+      EXPECT_EQ(digest, 3870335917906376021u) << "FillPolygon";
+    } else {
+      EXPECT_EQ(digest, 6335623601437737481u) << "FillPolygonFast";
+    }
+  }
+}
+
+}  // namespace
