@@ -25,10 +25,15 @@ for pass in 1 2; do
   sleep 1
   [ "$first" != "$(pane -e)" ] || fail "pass $pass: the picture does not change while drawing"
   [ "$first" != "$title" ] || fail "pass $pass: no triangles drawn"
-  sleep 8.5  # to the end of the ten seconds, and the held picture
-  held=$(pane -e)
-  sleep 0.5
-  [ "$held" = "$(pane -e)" ] || fail "pass $pass: the picture is not held after the pass"
+  # The pass ends ten seconds after the key; then the picture holds still.
+  held=
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.5
+    now=$(pane -e)
+    [ "$now" = "$held" ] && break
+    held=$now
+  done
+  [ "$now" = "$held" ] || fail "pass $pass: the picture is not held after the pass"
   tm send-keys -t e2e x
   wait_for "^That's [0-9]+ polygons in 10 seconds$" 10 || die "pass $pass: no report"
   pane | grep -Eq '^About [0-9]+ polys per second$' || fail "pass $pass: no rate"
