@@ -1,0 +1,89 @@
+#!/bin/bash
+# The window under a virtual X server, driven as a person would with keys
+# sent to it: its shape and title, F12 at pass 1's title giving the same
+# picture as --capture at that key wait, the picture kept in the 4:3 shape
+# and centred when the window is resized, and closing the window ending the
+# program at once with status 0 and nothing stray on standard error.
+set -u
+bin=$(realpath "$1") pngdump=$(realpath "$2") xclose=$(realpath "$3")
+work=$(mktemp -d)
+xvfb_pid= program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+out=$work/out err=$work/err cap=$work/cap
+
+fail() { echo "FAIL: $*"; echo "--- stderr:"; cat "$err" 2>/dev/null; exit 1; }
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+  local tenths=$1; shift
+  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# Xvfb picks a free display itself and tells us which (no race with other tests).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+unset WAYLAND_DISPLAY
+
+cd "$work" || fail "no work directory"
+"$bin" --display=window --capture "$cap" </dev/null >"$out" 2>"$err" &
+program_pid=$!
+wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
+[ -n "$wid" ] || fail "no window appeared"
+
+name() { xdotool getwindowname "$wid"; }
+title_is() { [ "$(name)" = "$1" ]; }
+[ "$(name)" = "vgapoly: text mode" ] || fail "title '$(name)' at the opening screen"
+size=$(xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+read -r width height <<<"$size"
+[ "$width" -eq 960 ] && [ "$height" -eq 720 ] || fail "window is $width x $height, expected 960 x 720 (3 x 320 x 240)"
+
+# The opening screen's text lies inside the 4:3 picture.
+xwd -id "$wid" -silent >"$work/opening.xwd"
+"$pngdump" --xwd "$work/opening.xwd" | grep -q '^960x720 lit 0 ' || fail "the opening text is not at the left edge"
+
+xdotool key --window "$wid" space
+wait_for 50 title_is "vgapoly: mode 13h" || fail "title '$(name)' at pass 1's title"
+wait_for 50 test -s "$cap/02.png" || fail "no capture of pass 1's title"
+xdotool key --window "$wid" F12
+wait_for 50 grep -q '^vgapoly: screenshot saved to vgapoly-0001.png$' "$err" || fail "F12 saved no screenshot"
+shot=$("$pngdump" vgapoly-0001.png)
+[ "${shot%% *}" = "320x200" ] || fail "screenshot is $shot"
+[ "$shot" = "$("$pngdump" "$cap/02.png")" ] || fail "screenshot differs from the capture: $shot"
+
+# Pass 1 draws for ten seconds; its held picture covers nearly all the frame.
+xdotool key --window "$wid" space
+wait_for 200 test -s "$cap/03.png" || fail "pass 1 never ended"
+sleep 0.3
+xwd -id "$wid" -silent >"$work/held.xwd"
+read -r _ _ x y w h <<<"$("$pngdump" --xwd "$work/held.xwd")"
+[ "$x" -le 3 ] && [ "$y" -le 4 ] && [ "$w" -ge 950 ] && [ "$w" -le 960 ] && [ "$h" -ge 710 ] && [ "$h" -le 720 ] ||
+  fail "held picture lit at $x $y $w x $h in the 960 x 720 window"
+
+# A wide window: the picture stays 4:3, at 2 x (640 x 480), centred with bars.
+xdotool windowmove "$wid" 0 0 windowsize "$wid" 1200 700
+sleep 0.5
+xwd -id "$wid" -silent >"$work/wide.xwd"
+read -r dims _ x y w h <<<"$("$pngdump" --xwd "$work/wide.xwd")"
+[ "$dims" = "1200x700" ] || fail "window did not resize: $dims"
+[ "$x" -ge 280 ] && [ "$y" -ge 110 ] && [ $((x + w)) -le 920 ] && [ $((y + h)) -le 590 ] &&
+  [ "$w" -ge 630 ] && [ "$h" -ge 470 ] || fail "picture lit at $x $y $w x $h, expected inside 640 x 480 at (280, 110)"
+
+# Closing the window is a break that ends the program at once.
+"$xclose" "$wid"
+for ((i = 0; i < 30; i++)); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program outlived its window"
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit status $status after closing the window, expected 0"
+[ "$(cat "$err")" = "vgapoly: screenshot saved to vgapoly-0001.png" ] || fail "stray output on standard error"
+grep -q '^Original line routine\.\.\.\.$' "$out" || fail "the console text did not reach standard output"
+grep -q '^Take a look\.\.\.\.\.$' "$out" || fail "the opening text did not reach standard output"
+echo "PASS"
