@@ -40,6 +40,8 @@ struct Case {
   std::vector<int> codes;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class KeyParserTest : public testing::TestWithParam<Case> {};
 
 TEST_P(KeyParserTest, GivesDosCodes) {
