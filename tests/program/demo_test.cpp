@@ -158,6 +158,8 @@ struct CountCase {
   std::uint64_t count1, count2;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 class ReportTest : public DemoTest, public ::testing::WithParamInterface<CountCase> {};
 
 // Each pass counts from 0, and the rate is the count's tenth, rounded down.
