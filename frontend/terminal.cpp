@@ -1,6 +1,7 @@
 #include "frontend/terminal.h"
 
 #include <chafa.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -311,6 +312,27 @@ bool TerminalFrontEnd::WriteAll(std::string_view bytes) {
   return true;
 }
 
+bool TerminalFrontEnd::WriteFrame(std::string_view bytes) {
+  // In pieces, each once the terminal will take it, so that a terminal that
+  // stops reading cannot hold this thread past Stop.
+  constexpr std::size_t PIECE = 4096;
+  while (!bytes.empty()) {
+    pollfd fd = {out_fd_, POLLOUT, 0};
+    const int ready = poll(&fd, 1, 100);
+    {
+      std::lock_guard lock(stop_mutex_);
+      if (stopping_) return false;
+    }
+    if (ready < 0 && errno != EINTR) return WriteAll(bytes);
+    if (ready <= 0) continue;
+    if (!(fd.revents & POLLOUT)) return WriteAll(bytes);  // let the write report the fault
+    const std::size_t piece = std::min(bytes.size(), PIECE);
+    if (!WriteAll(bytes.substr(0, piece))) return false;
+    bytes.remove_prefix(piece);
+  }
+  return true;
+}
+
 void TerminalFrontEnd::RenderLoop() {
   pc::ScreenState latest;
   pc::ScreenState shown;
@@ -337,7 +359,7 @@ void TerminalFrontEnd::RenderLoop() {
       } else {
         TextFrame(screen, size, out);
       }
-      if (!WriteAll(out)) return;
+      if (!WriteFrame(out)) return;
       if (changed) shown = latest;
       have_shown = true;
       shown_size = size;

@@ -54,6 +54,7 @@ class TerminalFrontEnd : public FrontEnd {
   struct Renderer;
   void RenderLoop();
   bool WriteAll(std::string_view bytes);
+  bool WriteFrame(std::string_view bytes);
 
   int in_fd_;
   int out_fd_;
