@@ -22,6 +22,7 @@ static void ScanEdge(int x1, int y1, int x2, int y2) {
   const std::int32_t slope = ((x2 - x1) * 256) / (y2 - y1);
   const int top = std::max(y1 + 1, 0);
   const int bottom = std::min(y2, SCREEN_HEIGHT - 1);
+  if (top > bottom) return;  // the edge lies wholly above or below the screen
   std::int32_t x = x1 * 256 + (top - y1) * slope;
   for (int y = top; y <= bottom; ++y) {
     const auto column = static_cast<std::int16_t>(x >> 8);

@@ -93,6 +93,8 @@ const FillCase FILL_CASES[] = {
      Rows(0, 199, [](int y) { return Span{y, 117, 0}; })},
     {"FarCornersWholeScreen", {{-31999, -32000}, {32000, -32000}, {32000, 32000}, {-31999, 32000}},
      Rows(0, 199, [](int y) { return Span{y, 32000, -31999}; })},
+    // Steep edges wholly above the screen: nothing to walk, and nothing to overflow on the way.
+    {"FarAboveTheScreen", {{-32000, -32000}, {32000, -31999}, {-32000, -31999}}, {}},
 };
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
