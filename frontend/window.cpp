@@ -223,15 +223,23 @@ class WindowFrontEnd final : public FrontEnd {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("cannot start SDL video: ") + SDL_GetError();
-    sdl_up_ = true;
-    // Unless the user picked SDL's driver, only a display server will do: a
-    // framebuffer console driver would take the screen from the terminal.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
-        std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0) {
-      return std::string("no display server (SDL found only '") + driver + "')";
+    // Only the display servers that the environment names are tried (X11
+    // first, as SDL itself prefers): a driver for a server that is not there
+    // would print complaints of its own, or take over the console's screen.
+    // SDL_VIDEODRIVER, when the user sets it, overrides these hints.
+    std::string failures;
+    for (const char* server : {"x11", "wayland"}) {
+      const char* variable = std::strcmp(server, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY";
+      const char* value = std::getenv(variable);
+      if (value == nullptr || *value == '\0') continue;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, server);
+      if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        sdl_up_ = true;
+        break;
+      }
+      failures += std::string(failures.empty() ? "" : "; ") + variable + "=" + value + ": " + SDL_GetError();
     }
+    if (!sdl_up_) return "no display server reachable (" + failures + ")";
 
     SDL_Rect desktop{0, 0, BOX_WIDTH, BOX_HEIGHT};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);

@@ -358,7 +358,9 @@ int Machine::CursorRow() const { return cursor_row_; }
 int Machine::CursorColumn() const { return cursor_column_; }
 
 Machine& TheMachine() {
-  static Machine machine;
+  // Never destroyed: a thread that calls exit() (Xlib does on a fatal X error)
+  // must not pull the machine from under threads still waiting in it.
+  static Machine& machine = *new Machine;
   return machine;
 }
 
