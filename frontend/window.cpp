@@ -191,15 +191,12 @@ class WindowFrontEnd final : public FrontEnd {
   void Start(pc::Machine& machine) override {
     console_.Start(machine);
     machine_.store(&machine);
-    Wake();
   }
 
+  // The window's thread looks at `stopping_` at least once a frame.
   void Stop() override {
     stopping_.store(true);
-    if (thread_.joinable()) {
-      Wake();
-      thread_.join();
-    }
+    if (thread_.joinable()) thread_.join();
     console_.Stop();
   }
 
@@ -260,7 +257,6 @@ class WindowFrontEnd final : public FrontEnd {
     if (frame_texture_ == nullptr || text_texture_ == nullptr) {
       return std::string("cannot make the window's picture: ") + SDL_GetError();
     }
-    wake_event_ = SDL_RegisterEvents(1);
     text_pixels_.resize(TEXT_IMAGE_PIXELS);
     SDL_StartTextInput();
     Render();
@@ -277,15 +273,6 @@ class WindowFrontEnd final : public FrontEnd {
     window_ = nullptr;
     if (sdl_up_) SDL_Quit();
     sdl_up_ = false;
-  }
-
-  // Wakes the window's thread out of its wait for events (SDL_PushEvent may
-  // be called from any thread).
-  void Wake() {
-    if (wake_event_ == static_cast<Uint32>(-1) || wake_event_ == 0) return;
-    SDL_Event event{};
-    event.type = wake_event_;
-    SDL_PushEvent(&event);
   }
 
   void Loop() {
@@ -427,7 +414,6 @@ class WindowFrontEnd final : public FrontEnd {
   std::thread thread_;
   std::atomic<pc::Machine*> machine_{nullptr};
   std::atomic<bool> stopping_{false};
-  std::atomic<Uint32> wake_event_{0};
 
   // The window's thread only.
   bool sdl_up_ = false;
