@@ -86,4 +86,21 @@ program_pid=
 [ "$(cat "$err")" = "vgapoly: screenshot saved to vgapoly-0001.png" ] || fail "stray output on standard error"
 grep -q '^Original line routine\.\.\.\.$' "$out" || fail "the console text did not reach standard output"
 grep -q '^Take a look\.\.\.\.\.$' "$out" || fail "the opening text did not reach standard output"
+
+# Ctrl+C and Ctrl+Break in the window are a break at the opening screen's key wait.
+for keys in ctrl+c ctrl+Pause; do
+  : >"$err"
+  "$bin" --display=window </dev/null >"$out" 2>"$err" &
+  program_pid=$!
+  wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
+  [ -n "$wid" ] || fail "$keys: no window appeared"
+  wait_for 50 grep -q 'Take a look' "$out" || fail "$keys: the opening text never came"
+  xdotool key --window "$wid" "$keys" 2>/dev/null  # the window may be gone before the key's release
+  wait "$program_pid"
+  status=$?
+  program_pid=
+  [ "$status" -eq 130 ] || fail "$keys: exit status $status, expected 130"
+  [ -s "$err" ] && fail "$keys: stray output on standard error"
+  grep -q 'Original line routine' "$out" && fail "$keys: the program went on past the break"
+done
 echo "PASS"
