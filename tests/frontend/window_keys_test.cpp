@@ -75,7 +75,6 @@ TEST(WindowTextTest, TypedTextBecomesCodePage437) {
 }
 
 }  // namespace
-#endif
 
 namespace frontend {
 void PrintTo(const Box& box, std::ostream* out) {
@@ -111,3 +110,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+#endif
