@@ -264,6 +264,8 @@ class WindowFrontEnd final : public FrontEnd {
   }
 
   void Quit() {
+    if (scaled_texture_) SDL_DestroyTexture(scaled_texture_);
+    scaled_texture_ = nullptr;
     if (text_texture_) SDL_DestroyTexture(text_texture_);
     if (frame_texture_) SDL_DestroyTexture(frame_texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -405,9 +407,39 @@ class WindowFrontEnd final : public FrontEnd {
     if (have_screen_) {
       const Box box = PictureBox(width, height);
       const SDL_Rect target{box.x, box.y, box.width, box.height};
-      SDL_RenderCopy(renderer_, shown_.mode == pc::MODE_13H ? frame_texture_ : text_texture_, nullptr, &target);
+      SDL_Texture* picture = shown_.mode == pc::MODE_13H ? frame_texture_ : text_texture_;
+      SDL_RenderCopy(renderer_, Sharpened(picture, box), nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
+  }
+
+  // The 4:3 box is never a whole multiple of the picture in both directions
+  // (200 rows into 240 steps), and nearest-neighbour alone would make some
+  // rows a pixel taller than others. So the picture is first blown up by
+  // whole numbers to just above the box, sharp, and only that last fraction
+  // is filtered: every pixel keeps the same size, with at most a one-pixel
+  // blend along its edges.
+  SDL_Texture* Sharpened(SDL_Texture* picture, const Box& box) {
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(picture, nullptr, nullptr, &width, &height) != 0) return picture;
+    const int x_scale = (box.width + width - 1) / width;
+    const int y_scale = (box.height + height - 1) / height;
+    if (box.width % width == 0 && box.height % height == 0) return picture;
+    if (!SDL_RenderTargetSupported(renderer_)) return picture;
+    const int scaled_width = width * x_scale, scaled_height = height * y_scale;
+    if (scaled_texture_ == nullptr || scaled_width_ != scaled_width || scaled_height_ != scaled_height) {
+      if (scaled_texture_) SDL_DestroyTexture(scaled_texture_);
+      scaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          scaled_width, scaled_height);
+      if (scaled_texture_ == nullptr) return picture;
+      SDL_SetTextureScaleMode(scaled_texture_, SDL_ScaleModeLinear);
+      scaled_width_ = scaled_width;
+      scaled_height_ = scaled_height;
+    }
+    if (SDL_SetRenderTarget(renderer_, scaled_texture_) != 0) return picture;
+    SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return scaled_texture_;
   }
 
   NoneFrontEnd console_;
@@ -421,6 +453,9 @@ class WindowFrontEnd final : public FrontEnd {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_texture_ = nullptr;
   SDL_Texture* text_texture_ = nullptr;
+  SDL_Texture* scaled_texture_ = nullptr;  // the whole-number blow-up that Sharpened filters
+  int scaled_width_ = 0;
+  int scaled_height_ = 0;
   pc::ScreenState incoming_;
   pc::ScreenState shown_;
   bool have_screen_ = false;
