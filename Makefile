@@ -1,7 +1,7 @@
 # The two commands of the README, and a few more for developers.
 #   make run    install what is missing, build vgapoly (Release) and start it
 #   make test   install what is missing, build, and run every test (Release, then the sanitizer build)
-#   make bench  build and run the benchmarks
+#   make bench  build and run the benchmarks: the fill routines, and the window's cost to a pass
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -29,8 +29,9 @@ test: test-deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-bench: build
+bench: test-deps build
 	./build/release/bench/vgapoly_bench
+	bench/window_vs_none.sh build/release/app/vgapoly
 
 clean:
 	rm -rf build
