@@ -16,7 +16,7 @@ test-deps:
 
 build: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@cmake --build --preset release -j $(JOBS) --target vgapoly
 
 run: build
 	@./build/release/app/vgapoly $(ARGS)
@@ -29,7 +29,9 @@ test: test-deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-bench: test-deps build
+bench: test-deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target vgapoly vgapoly_bench
 	./build/release/bench/vgapoly_bench
 	bench/window_vs_none.sh build/release/app/vgapoly
 

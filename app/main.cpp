@@ -122,22 +122,32 @@ void OnFatalSignal(int signo) {
 }
 
 void InstallFatalHandlers() {
+  // A stack overflow leaves no stack to run the handler on, so it gets one of its own.
+  static char alternate_stack[64 * 1024];
+  stack_t stack{};
+  stack.ss_sp = alternate_stack;
+  stack.ss_size = sizeof alternate_stack;
+  sigaltstack(&stack, nullptr);
   for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i) {
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     sigaction(FATAL_SIGNALS[i], &action, &g_previous[i]);
   }
 }
 
-// The signals that end the program. They are blocked in every thread and
-// taken by one thread of their own, which may then call into the machine.
+// The signals that end the program: the usual three, and every other one
+// whose default would end it without a word. They are blocked in every
+// thread and taken by one thread of their own, which may then call into the
+// machine, so each ends the program through the same restore.
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR};
+
 sigset_t EndingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
+  for (int signo : ENDING_SIGNALS) sigaddset(&set, signo);
   return set;
 }
 

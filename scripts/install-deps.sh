@@ -4,8 +4,8 @@
 # prints the one command to run.
 set -euo pipefail
 
-build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libpng-dev)
-test=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-apps x11-utils)
+build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-dev)
+test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb xdotool x11-apps x11-utils)
 
 wanted=()
 for set in "$@"; do
@@ -28,7 +28,7 @@ command="apt-get install -y --no-install-recommends ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
   as_root=()
 elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
+  as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 else
   echo "install-deps: please run as root: apt-get update && $command" >&2
   exit 1

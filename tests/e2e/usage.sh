@@ -31,6 +31,10 @@ one_error_line "--capture without a directory"
 expect 2 "--display=terminal without a terminal" -- "$bin" --display=terminal
 one_error_line "--display=terminal without a terminal"
 
+# No display server to reach: the window cannot open, and says so.
+expect 2 "--display=window without a display" -- env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --display=window
+one_error_line "--display=window without a display"
+
 expect 0 "--help" -- "$bin" --help
 for word in --display=auto --display=window --display=terminal --display=none --capture --help F12 Ctrl+C; do
   grep -q -- "$word" "$out" || { echo "FAIL: --help does not mention $word"; failed=1; }
