@@ -37,12 +37,17 @@ void KeyReader::Stop() {
   }
 }
 
+// From a terminal, Ctrl+C is the user reaching for the break and ends the
+// program at once. From a file or a pipe it is one more key of the script,
+// queued behind those before it: a break when the program comes to read it.
 void KeyReader::Deliver(const std::vector<KeyInput>& inputs) {
   for (const KeyInput& input : inputs) {
     if (input.is_key) {
       PressKey(*machine_, input.key);
-    } else {
+    } else if (parse_escapes_) {
       TypeCode(*machine_, input.code);
+    } else {
+      machine_->PushKey(input.code);
     }
   }
 }

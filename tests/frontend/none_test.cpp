@@ -127,6 +127,21 @@ TEST(KeyReader, PipedBytesAreKeysThenInputEnds) {
   reader.Stop();
 }
 
+// A Ctrl+C in a script is a break where the program reads it, after the keys before it.
+TEST(KeyReader, PipedCtrlCBreaksInItsTurn) {
+  Pipe in;
+  pc::Machine machine;
+  KeyReader reader;
+  reader.Start(machine, in.read_end, false);
+  ASSERT_EQ(write(in.write_end, "ab\x03", 3), 3);
+  in.CloseWrite();
+  EXPECT_EQ(machine.ReadKey(), 'a');
+  EXPECT_FALSE(machine.BreakPending());
+  EXPECT_EQ(machine.ReadKey(), 'b');
+  EXPECT_THROW(machine.ReadKey(), pc::Terminated);
+  reader.Stop();
+}
+
 TEST(KeyReader, TerminalBytesAreParsedAndCtrlCBreaks) {
   Pipe in;
   pc::Machine machine;
