@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <future>
 #include <string>
 #include <thread>
@@ -381,6 +382,7 @@ TEST_F(MachineTest, GraphicsTextScrollsTheFrameUpOneCellRow) {
 
 TEST_F(MachineTest, KeysComeInTheOrderTheyWereTyped) {
   for (int code : {int{'a'}, 0, 72, 13}) m.PushKey(static_cast<std::uint8_t>(code));
+  m.EndInput();  // a lost key then reads as 13, not as a wait for ever
   EXPECT_EQ(m.ReadKey(), 'a');
   EXPECT_EQ(m.ReadKey(), 0);
   EXPECT_EQ(m.ReadKey(), 72);
@@ -516,6 +518,12 @@ TEST_F(MachineTest, ASnapshotRequestedDuringAKeyWaitIsServed) {
 // ---- Clock and rand ----
 
 TEST_F(MachineTest, TimeReadsTheCalendarClock) {
+  // Left alone, it is the host's calendar clock: seconds since the epoch, date and all.
+  const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+  const std::uint32_t read = pc::Time();
+  EXPECT_GE(read, before);
+  EXPECT_LE(read, static_cast<std::uint32_t>(std::time(nullptr)));
+
   std::uint32_t now = 0xFFFFFFFE;
   m.SetCalendarClock([&] { return now++; });
   EXPECT_EQ(pc::Time(), 0xFFFFFFFEu);

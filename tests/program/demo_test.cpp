@@ -29,9 +29,11 @@ class Recorder : public pc::Host {
   void KeyWait(const pc::ScreenState& screen) override {
     events.push_back(WAIT);
     frames.push_back(screen.frame);
+    texts.push_back(screen.text);
   }
   std::vector<std::string> events;
   std::vector<std::array<std::uint8_t, pc::FRAME_BYTES>> frames;
+  std::vector<std::array<std::uint16_t, pc::TEXT_COLUMNS * pc::TEXT_ROWS>> texts;
 };
 
 std::vector<std::string> Report(std::uint64_t count) {
@@ -127,8 +129,11 @@ class DemoTest : public ::testing::Test {
     });
   }
 
+  // Types `count` keys and ends the input, so that a key the program loses
+  // or misreads shows as a wrong transcript instead of a wait for ever.
   void Keys(int count) {
     for (int i = 0; i < count; ++i) machine.PushKey(static_cast<std::uint8_t>('a' + i));
+    machine.EndInput();
   }
 
   // Runs the program; true if it ended through a break.
@@ -145,12 +150,48 @@ class DemoTest : public ::testing::Test {
   Recorder recorder;
 };
 
+// The text screen row by row: the 80-column text fills its row exactly.
+std::vector<std::string> TextRows(const std::array<std::uint16_t, pc::TEXT_COLUMNS * pc::TEXT_ROWS>& text) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < pc::TEXT_ROWS; ++row) {
+    std::string line;
+    for (int column = 0; column < pc::TEXT_COLUMNS; ++column) {
+      line += static_cast<char>(text[row * pc::TEXT_COLUMNS + column] & 0xFF);
+    }
+    rows.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  }
+  return rows;
+}
+
 TEST_F(DemoTest, WholeRun) {
   Keys(KEY_WAITS);
-  machine.EndInput();  // a missing key then shows as a wrong transcript, not a hang
   EXPECT_FALSE(Run());
   EXPECT_EQ(recorder.events, Transcript(10, 10));
   EXPECT_EQ(machine.Mode(), 0x03);
+
+  // The opening text on the 80 x 25 screen: 17 rows, the cursor below them.
+  std::vector<std::string> opening = {
+      "Hello & welcome to this, the fourth of my VGA programming tutorials",
+      std::string(67, '\xC4'),
+      "",
+      "This edition concerns it's self with drawing filled polygons.",
+      "The process is quite simple and quite a fast routine can be developed.",
+      "",
+      "The first routine uses the standard line algorithm developed in Tutorial 2",
+      "The second uses an optimised line routine (written in assembler)",
+      "",
+      "",
+      "I will draw polygons for 10 seconds and then let you know how many have",
+      "been drawn. Please note that the number of polygons per second can vary greatly",
+      "from one run to the next, so don't take these values as gospel.  Also note that",
+      "this is by no means the fastest polygon routine around, strive for more speed.",
+      "It should be easy to improve.",
+      "",
+      "Take a look.....",
+  };
+  opening.resize(pc::TEXT_ROWS);
+  ASSERT_FALSE(recorder.texts.empty());
+  EXPECT_EQ(TextRows(recorder.texts[0]), opening);
 }
 
 struct CountCase {

@@ -71,8 +71,11 @@ const FillCase FILL_CASES[] = {
     // Reversed, the lower half's spans run the other way, so FastSpan drops their other end.
     {"DiamondReversed", {{1, 4}, {5, 8}, {9, 4}, {5, 0}},
      {{1, 6, 4}, {2, 7, 3}, {3, 8, 2}, {4, 9, 1}, {5, 2, 8}, {6, 3, 7}, {7, 4, 6}, {8, 5, 5}}},
-    // Four crossings on rows 3 and 1 too; the first and last in edge order win.
     {"Concave", {{0, 0}, {6, 2}, {0, 4}, {3, 2}}, {{1, 3, 1}, {2, 6, 3}, {3, 3, 1}, {4, 0, 0}}},
+    // Four edges cross rows 1 to 4: the first and the last in edge order win,
+    // so the notch between the two peaks is filled over.
+    {"ManyCrossings", {{0, 0}, {10, 4}, {20, 0}, {20, 8}, {0, 8}},
+     {{1, 2, 0}, {2, 5, 0}, {3, 7, 0}, {4, 10, 0}, {5, 20, 0}, {6, 20, 0}, {7, 20, 0}, {8, 20, 0}}},
     {"SingleVertex", {{5, 5}}, {}},
     {"AllOnOneRow", {{0, 5}, {10, 5}, {20, 5}, {3, 5}}, {}},
     {"TwoVertices", {{0, 0}, {4, 4}}, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}},
