@@ -1,8 +1,10 @@
 #include "frontend/terminal.h"
 
 #include <chafa.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,10 +23,17 @@ namespace {
 // How often the render thread asks for a snapshot: enough to watch the
 // triangles being drawn, few enough that the drawing loop does not notice.
 constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(33);
+// How long the bytes that take and give back the screen may wait for a
+// terminal that has stopped reading, before the program goes on without them.
+constexpr auto LAST_WRITE_TIME = std::chrono::seconds(1);
 
 // Leaves the terminal as the shell expects it: attributes reset, cursor
 // shown, back from the alternate screen.
 constexpr char RESTORE[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// Ends whatever a write cut short: a string (a sixel or kitty image) by its
+// terminator, an escape sequence or a UTF-8 character by the escape itself.
+constexpr char CLOSE_SEQUENCE[] = "\x1b\\";
+constexpr char EMERGENCY_RESTORE[] = "\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char TAKE_SCREEN[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 
 // A VGA monitor shows 320 x 200 in a 4:3 frame: pixels 1.2 times taller than wide.
@@ -256,9 +265,12 @@ TerminalFrontEnd::~TerminalFrontEnd() { Stop(); }
 void TerminalFrontEnd::Start(pc::Machine& machine) {
   machine_ = &machine;
   renderer_ = std::make_unique<Renderer>();
+  if (const char* name = ttyname(out_fd_)) {
+    write_fd_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
   const bool raw = in_is_terminal_ && tty_.EnterRaw(in_fd_);
   screen_taken_ = true;
-  WriteAll(TAKE_SCREEN);
+  SendLast(TAKE_SCREEN, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
   keys_.Start(machine, in_fd_, raw);
   render_thread_ = std::thread([this] { RenderLoop(); });
 }
@@ -273,64 +285,93 @@ void TerminalFrontEnd::Stop() {
   stop_changed_.notify_all();
   if (render_thread_.joinable()) render_thread_.join();
   keys_.Stop();
+  // The mode first: whatever becomes of the bytes below, the shell gets its
+  // terminal back.
+  tty_.Restore();
+  const auto deadline = std::chrono::steady_clock::now() + LAST_WRITE_TIME;
+  std::string out;
   if (screen_taken_) {
     screen_taken_ = false;
-    std::string out;
+    if (write_cut_) {
+      // The terminal stopped reading in the middle of a frame. What it has
+      // not read yet is an old picture: dropped, so the restore fits in. What
+      // it has read may end inside an escape sequence or an image, which a
+      // string terminator closes before the restore.
+      tcflush(write_fd_ >= 0 ? write_fd_ : out_fd_, TCOFLUSH);
+      out += CLOSE_SEQUENCE;
+    }
     if (renderer_->pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += "\x1b_Ga=d,q=2\x1b\\";
     out += RESTORE;
     // The program has ended, so its thread (this one) may read the machine.
     pc::ScreenState screen;
     machine_->Capture(screen);
     out += FinalText(screen);
-    WriteAll(out);
   }
-  tty_.Restore();
+  SendLast(out, deadline);
+  if (write_fd_ >= 0) close(write_fd_);
+  write_fd_ = -1;
 }
 
 void TerminalFrontEnd::EmergencyRestore() {
+  tty_.Restore();
   if (screen_taken_) {
     screen_taken_ = false;
-    [[maybe_unused]] ssize_t n = write(out_fd_, RESTORE, sizeof RESTORE - 1);
+    // Non-blocking when it can be: a fatal fault must not wait on a reader.
+    const int fd = write_fd_ >= 0 ? write_fd_ : out_fd_;
+    [[maybe_unused]] ssize_t n = write(fd, EMERGENCY_RESTORE, sizeof EMERGENCY_RESTORE - 1);
   }
-  tty_.Restore();
 }
 
-bool TerminalFrontEnd::WriteAll(std::string_view bytes) {
+bool TerminalFrontEnd::Stopping() {
+  std::lock_guard lock(stop_mutex_);
+  return stopping_;
+}
+
+bool TerminalFrontEnd::Send(std::string_view bytes, const std::function<bool()>& give_up) {
   if (output_failed_) return false;
+  // Without a descriptor of our own the shell's blocking one is written, in
+  // pieces, each once the terminal says it will take some: a terminal that
+  // stops reading can still catch a piece half written.
+  const bool blocking = write_fd_ < 0;
+  const int fd = blocking ? out_fd_ : write_fd_;
+  constexpr std::size_t PIECE = 4096;
+  constexpr int WAIT_MS = 100;
   while (!bytes.empty()) {
-    const ssize_t n = write(out_fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // The terminal has gone (hung up, closed): nothing can be shown, so
-      // the program ends the way it does on a broken pipe.
-      output_failed_ = true;
-      machine_->Break(BROKEN_PIPE_STATUS);
+    bool wait = false;
+    if (blocking) {
+      pollfd ready = {fd, POLLOUT, 0};
+      const int n = poll(&ready, 1, WAIT_MS);
+      // On an error or a hang-up the write below says what went wrong.
+      wait = n == 0 || (n < 0 && errno == EINTR);
+    }
+    if (!wait) {
+      const ssize_t n = write(fd, bytes.data(), blocking ? std::min(bytes.size(), PIECE) : bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        // The terminal has gone (hung up, closed): nothing can be shown, so
+        // the program ends the way it does on a broken pipe.
+        output_failed_ = true;
+        machine_->Break(BROKEN_PIPE_STATUS);
+        return false;
+      }
+      // Full: wait for room.
+      pollfd room = {fd, POLLOUT, 0};
+      poll(&room, 1, WAIT_MS);
+    }
+    if (give_up()) {
+      write_cut_ = true;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
-bool TerminalFrontEnd::WriteFrame(std::string_view bytes) {
-  // In pieces, each once the terminal will take it, so that a terminal that
-  // stops reading cannot hold this thread past Stop.
-  constexpr std::size_t PIECE = 4096;
-  while (!bytes.empty()) {
-    pollfd fd = {out_fd_, POLLOUT, 0};
-    const int ready = poll(&fd, 1, 100);
-    {
-      std::lock_guard lock(stop_mutex_);
-      if (stopping_) return false;
-    }
-    if (ready < 0 && errno != EINTR) return WriteAll(bytes);
-    if (ready <= 0) continue;
-    if (!(fd.revents & POLLOUT)) return WriteAll(bytes);  // let the write report the fault
-    const std::size_t piece = std::min(bytes.size(), PIECE);
-    if (!WriteAll(bytes.substr(0, piece))) return false;
-    bytes.remove_prefix(piece);
-  }
-  return true;
+void TerminalFrontEnd::SendLast(std::string_view bytes, std::chrono::steady_clock::time_point deadline) {
+  Send(bytes, [deadline] { return std::chrono::steady_clock::now() >= deadline; });
 }
 
 void TerminalFrontEnd::RenderLoop() {
@@ -359,7 +400,7 @@ void TerminalFrontEnd::RenderLoop() {
       } else {
         TextFrame(screen, size, out);
       }
-      if (!WriteFrame(out)) return;
+      if (!Send(out, [this] { return Stopping(); })) return;
       if (changed) shown = latest;
       have_shown = true;
       shown_size = size;

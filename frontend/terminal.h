@@ -9,7 +9,9 @@
 // what changed; an input thread turns the terminal's bytes into keys.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,11 +55,19 @@ class TerminalFrontEnd : public FrontEnd {
  private:
   struct Renderer;
   void RenderLoop();
-  bool WriteAll(std::string_view bytes);
-  bool WriteFrame(std::string_view bytes);
+  // Writes `bytes` as the terminal takes them; while it takes none, asks
+  // `give_up` every so often. False when given up or the terminal has gone.
+  bool Send(std::string_view bytes, const std::function<bool()>& give_up);
+  bool Stopping();
+  // Bytes written at the end, with `deadline` to get through.
+  void SendLast(std::string_view bytes, std::chrono::steady_clock::time_point deadline);
 
   int in_fd_;
   int out_fd_;
+  // The terminal opened again, non-blocking, for our writes: a terminal that
+  // stops reading then holds no thread, and the shell's descriptor keeps its
+  // own flags. -1 when it cannot be opened; out_fd_ is written then.
+  int write_fd_ = -1;
   bool in_is_terminal_;
   pc::Machine* machine_ = nullptr;
   TtyMode tty_;
@@ -68,6 +78,7 @@ class TerminalFrontEnd : public FrontEnd {
   std::condition_variable stop_changed_;
   bool stopping_ = false;
   std::atomic<bool> output_failed_{false};
+  bool write_cut_ = false;         // a write was given up: the terminal may be mid-sequence
   volatile bool screen_taken_ = false;  // the alternate screen is up
   bool stopped_ = false;
 };

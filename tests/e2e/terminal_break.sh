@@ -1,7 +1,8 @@
 #!/bin/bash
 # The terminal is left exactly as it was however the program ends: Ctrl+C
-# at a pass title, SIGTERM at the opening text. On the way, a resize at the
-# title redraws the picture at the new size.
+# at a pass title, SIGTERM at the opening text, and SIGTERM while drawing to
+# a terminal that has stopped reading, which must not hold the program. On
+# the way, a resize at the title redraws the picture at the new size.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,6 +50,27 @@ wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text the second time"
 kill -TERM "$(cat "$work/pid")"
 restored "SIGTERM" 143
 grep -q '^Take a look\.\.\.\.\.$' "$work/ended" || fail "SIGTERM: the opening text is not left in the terminal"
+
+# SIGTERM while the pass draws and the terminal reads nothing (the tmux
+# server stopped): the program ends at once all the same, and once the
+# terminal reads again it finds it restored, with no half-drawn picture.
+tm send-keys -t e2e "$run" Enter
+wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text the third time"
+tm send-keys -t e2e x
+wait_for_picture 10 || die "no picture at the third title"
+tm send-keys -t e2e x
+frozen=$(tm display -p '#{pid}')
+kill -STOP "$frozen"
+# Long enough for the frames of the pass to fill the terminal's buffer.
+sleep 1.5
+pid=$(cat "$work/pid")
+kill -TERM "$pid"
+until_ok 5 eval '! kill -0 "$pid" 2>/dev/null'
+ended=$?
+kill -CONT "$frozen"
+frozen=
+[ "$ended" -eq 0 ] || fail "SIGTERM: the program still runs 5 s on, held by a terminal that does not read"
+restored "SIGTERM, not reading" 143
 
 [ "$failed" -eq 0 ] && echo PASS || { echo "--- pane:"; pane; }
 exit "$failed"

@@ -4,7 +4,8 @@ export LC_ALL=C.utf8
 socket="vgapoly-e2e-$$"
 work=$(mktemp -d)
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
+frozen=  # the tmux server's pid while a test holds it stopped
+cleanup() { [ -n "$frozen" ] && kill -CONT "$frozen"; tm kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
 failed=0
@@ -19,6 +20,17 @@ start_session() {
 }
 
 pane() { tm capture-pane -p -t e2e "$@"; }
+
+# Waits up to SECONDS for the command that follows to succeed.
+until_ok() {
+  local seconds=$1 i
+  shift
+  for ((i = 0; i < seconds * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # Waits up to SECONDS for a line of the pane to match the extended regex.
 wait_for() {
