@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frontend/png.h"
+#include "frontend/screenshot.h"
 
 namespace frontend {
 namespace {
@@ -36,7 +37,7 @@ class CaptureHost final : public FrontEnd {
     const std::string error = bytes.empty() ? std::string("the PNG could not be encoded")
                                             : WriteFileBytes(path, bytes, FileMode::REPLACE);
     if (!error.empty()) {
-      std::fprintf(stderr, "vgapoly: capture not saved to %s: %s\n", path.c_str(), error.c_str());
+      Report("vgapoly: capture not saved to " + path + ": " + error);
     }
   }
 

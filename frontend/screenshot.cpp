@@ -1,6 +1,7 @@
 #include "frontend/screenshot.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "frontend/png.h"
@@ -8,13 +9,42 @@
 namespace frontend {
 
 namespace {
+
 constexpr int MAX_SCREENSHOTS = 9999;  // vgapoly-0001.png .. vgapoly-9999.png
+
+std::mutex reports_mutex;
+bool reports_held = false;
+std::string held_reports;
+
+}  // namespace
+
+void Report(const std::string& line) {
+  std::lock_guard lock(reports_mutex);
+  if (reports_held) {
+    held_reports += line;
+    held_reports += '\n';
+    return;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void HoldReports() {
+  std::lock_guard lock(reports_mutex);
+  reports_held = true;
+}
+
+std::string TakeHeldReports() {
+  std::lock_guard lock(reports_mutex);
+  reports_held = false;
+  std::string taken;
+  taken.swap(held_reports);
+  return taken;
 }
 
 void SaveScreenshot(const pc::ScreenState& screen) {
   const std::vector<std::uint8_t> bytes = EncodePng(screen);
   if (bytes.empty()) {
-    std::fprintf(stderr, "vgapoly: screenshot not saved: the PNG could not be encoded\n");
+    Report("vgapoly: screenshot not saved: the PNG could not be encoded");
     return;
   }
   // O_EXCL makes taking a name and creating the file one step, so two
@@ -26,14 +56,14 @@ void SaveScreenshot(const pc::ScreenState& screen) {
     const std::string error = WriteFileBytes(name, bytes, FileMode::CREATE_NEW, &exists);
     if (exists) continue;
     if (error.empty()) {
-      std::fprintf(stderr, "vgapoly: screenshot saved to %s\n", name);
+      Report(std::string("vgapoly: screenshot saved to ") + name);
     } else {
-      std::fprintf(stderr, "vgapoly: screenshot not saved to %s: %s\n", name, error.c_str());
+      Report(std::string("vgapoly: screenshot not saved to ") + name + ": " + error);
     }
     return;
   }
-  std::fprintf(stderr, "vgapoly: screenshot not saved: vgapoly-0001.png to vgapoly-%04d.png all exist\n",
-               MAX_SCREENSHOTS);
+  Report("vgapoly: screenshot not saved: vgapoly-0001.png to vgapoly-" + std::to_string(MAX_SCREENSHOTS) +
+         ".png all exist");
 }
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 
 #include "frontend/none.h"
+#include "frontend/screenshot.h"
 #include "pc/cp437.h"
 
 namespace frontend {
@@ -86,6 +88,13 @@ TermSize QueryTermSize(int fd) {
     size.pixel_height = ws.ws_ypixel;
   }
   return size;
+}
+
+// Whether `a` and `b` are one terminal (a tty and its other names).
+bool SameTerminal(int a, int b) {
+  struct stat sa {}, sb {};
+  if (!isatty(a) || !isatty(b) || fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
 bool SameScreen(const pc::ScreenState& a, const pc::ScreenState& b) {
@@ -269,6 +278,10 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
     write_fd_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   const bool raw = in_is_terminal_ && tty_.EnterRaw(in_fd_);
+  // Reports printed on standard error would land in the middle of the
+  // emulated screen and vanish with it; they wait until the terminal is back.
+  holding_reports_ = SameTerminal(out_fd_, STDERR_FILENO);
+  if (holding_reports_) HoldReports();
   screen_taken_ = true;
   SendLast(TAKE_SCREEN, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
   keys_.Start(machine, in_fd_, raw);
@@ -307,6 +320,10 @@ void TerminalFrontEnd::Stop() {
     machine_->Capture(screen);
     out += FinalText(screen);
   }
+  // Standard error is this terminal (that is why they were held), so the
+  // reports go the same way as the text, after it, with the same deadline.
+  if (holding_reports_) out += TakeHeldReports();
+  holding_reports_ = false;
   SendLast(out, deadline);
   if (write_fd_ >= 0) close(write_fd_);
   write_fd_ = -1;

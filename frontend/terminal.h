@@ -79,6 +79,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool stopping_ = false;
   std::atomic<bool> output_failed_{false};
   bool write_cut_ = false;         // a write was given up: the terminal may be mid-sequence
+  bool holding_reports_ = false;   // standard error is this terminal, under our screen
   volatile bool screen_taken_ = false;  // the alternate screen is up
   bool stopped_ = false;
 };

@@ -2,6 +2,8 @@
 # The terminal front end through a whole run under tmux: the opening text as
 # the 80 x 25 screen lays it out, each pass's title and triangles as a
 # picture, the reports, and the closing text left in the terminal at the end.
+# F12 at the opening text saves a screenshot; its report waits until the
+# terminal is back, and comes after the closing text.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,10 +11,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 reports=
 
 start_session 100 30
-tm send-keys -t e2e "$bin --display=terminal; echo \"exit=\$?\"" Enter
+# From a directory of its own, where the screenshot goes.
+tm send-keys -t e2e "cd $work && $bin --display=terminal; echo \"exit=\$?\"" Enter
 wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
 diff <(pane | head -17 | sed 's/ *$//') "$here/opening_screen.txt" || fail "opening text differs"
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
+tm send-keys -t e2e F12
+for ((i = 0; i < 50; i++)); do [ -s "$work/vgapoly-0001.png" ] && break; sleep 0.1; done
+[ -s "$work/vgapoly-0001.png" ] || fail "F12 saved no screenshot"
+diff <(pane | head -17 | sed 's/ *$//') "$here/opening_screen.txt" || fail "F12 changed the opening screen"
 
 for pass in 1 2; do
   tm send-keys -t e2e x
@@ -43,10 +50,12 @@ done
 tm send-keys -t e2e x
 wait_for '^exit=' 10 || die "the program did not end"
 pane | grep -q '^exit=0$' || fail "exit status: $(pane | grep '^exit=')"
-# The closing text stays, ending with its blank line just above the prompt's line.
+# The closing text stays, ending with its blank line, then the report of
+# the screenshot just above the prompt's line.
 pane | grep -q '^And there you have it!  Simple yet effective\.$' || fail "closing text gone"
-pane | grep -A2 '^Until next time\.\.\.\.\.$' | sed -n 2,3p | tr '\n' '|' | grep -q '^|exit=0|$' ||
-  fail "closing text does not end where it should"
+pane | grep -A3 '^Until next time\.\.\.\.\.$' | sed -n 2,4p | tr '\n' '|' |
+  grep -q '^|vgapoly: screenshot saved to vgapoly-0001.png|exit=0|$' ||
+  fail "closing text and the screenshot's report do not end where they should"
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
 [ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 
