@@ -170,9 +170,13 @@ bool SameScreen(const pc::ScreenState& a, const pc::ScreenState& b) {
 
 class WindowFrontEnd final : public FrontEnd {
  public:
-  // The console writer is the none front end's, given no input to read (a
-  // negative descriptor, which poll leaves alone): keys come from the window.
-  WindowFrontEnd() : console_(-1, STDOUT_FILENO, false) {}
+  // The console writer is the none front end's, and so is the reading of
+  // standard input when it is a file or a pipe: its bytes are keys besides
+  // the window's, and at its end every key wait passes, so a run with no
+  // one at the keyboard goes to the end. A terminal there is left as it is,
+  // cooked, and unread (a negative descriptor, which poll leaves alone):
+  // the keys then come from the window.
+  WindowFrontEnd() : console_(isatty(STDIN_FILENO) ? -1 : STDIN_FILENO, STDOUT_FILENO, false) {}
   ~WindowFrontEnd() override { Stop(); }
 
   // Brings SDL and the window up on the window's thread; false with the reason if it cannot.

@@ -2,8 +2,9 @@
 // The window front end: the emulated display in an SDL2 window, as a VGA
 // monitor showed it. The 320 x 200 frame (and the 640 x 400 text screen) fill
 // a 4:3 box, pixels sharp, scaled in whole steps and centred with black bars.
-// Keys typed in the window reach the machine as DOS key codes; the console
-// text also goes to standard output, as the none front end writes it.
+// Keys typed in the window reach the machine as DOS key codes, and so do the
+// bytes of standard input when it is no terminal; the console text also goes
+// to standard output, as the none front end writes it.
 //
 // SDL runs on one thread of the window's own, from SDL_Init to SDL_Quit: the
 // program keeps the main thread, and SDL sees a single thread throughout.

@@ -3,18 +3,27 @@
 # sent to it: its shape and title, F12 at pass 1's title giving the same
 # picture as --capture at that key wait, the picture kept in the 4:3 shape
 # and centred when the window is resized, and closing the window ending the
-# program at once with status 0 and nothing stray on standard error.
+# program at once with status 0 and nothing stray on standard error. Those
+# runs get their keys from the window alone: standard input is a pipe that
+# stays open and silent. Meanwhile, on a display of its own, a run with
+# standard input at its end goes through the whole program unattended.
 set -u
 bin=$(realpath "$1") pngdump=$(realpath "$2") xclose=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/transcript_lib.sh"
 work=$(mktemp -d)
-xvfb_pid= program_pid=
+xvfb_pid= alone_xvfb_pid= program_pid= alone_pid=
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  exec 4>&-
+  for pid in $program_pid $alone_pid $xvfb_pid $alone_xvfb_pid; do kill "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 out=$work/out err=$work/err cap=$work/cap
+# A fifo this script holds open for writing and never writes: the
+# programs read it as an input that neither ends nor gives a key.
+mkfifo "$work/keys"
+exec 4<>"$work/keys"
 
 fail() { echo "FAIL: $*"; echo "--- stderr:"; cat "$err" 2>/dev/null; exit 1; }
 # Waits up to $1 tenths of a second for the command that follows to succeed.
@@ -27,12 +36,20 @@ wait_for() {
 # Xvfb picks a free display itself and tells us which (no race with other tests).
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/alone_display" 2>/dev/null &
+alone_xvfb_pid=$!
 wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
+wait_for 100 test -s "$work/alone_display" || fail "the second Xvfb did not start"
 unset WAYLAND_DISPLAY
 
+mkdir "$work/alone"
+(cd "$work/alone" && DISPLAY=:$(head -1 "$work/alone_display") exec "$bin" --display=window </dev/null \
+  >"$work/alone.out" 2>"$work/alone.err" 4>&-) &
+alone_pid=$!
+
+export DISPLAY=:$(head -1 "$work/display")
 cd "$work" || fail "no work directory"
-"$bin" --display=window --capture "$cap" </dev/null >"$out" 2>"$err" &
+"$bin" --display=window --capture "$cap" <"$work/keys" >"$out" 2>"$err" 4>&- &
 program_pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
 [ -n "$wid" ] || fail "no window appeared"
@@ -90,7 +107,7 @@ grep -q '^Take a look\.\.\.\.\.$' "$out" || fail "the opening text did not reach
 # Ctrl+C and Ctrl+Break in the window are a break at the opening screen's key wait.
 for keys in ctrl+c ctrl+Pause; do
   : >"$err"
-  "$bin" --display=window </dev/null >"$out" 2>"$err" &
+  "$bin" --display=window <"$work/keys" >"$out" 2>"$err" 4>&- &
   program_pid=$!
   wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
   [ -n "$wid" ] || fail "$keys: no window appeared"
@@ -103,4 +120,14 @@ for keys in ctrl+c ctrl+Pause; do
   [ -s "$err" ] && fail "$keys: stray output on standard error"
   grep -q 'Original line routine' "$out" && fail "$keys: the program went on past the break"
 done
-echo "PASS"
+
+# The unattended run: to the end, the whole transcript, nothing else.
+for ((i = 0; i < 600; i++)); do kill -0 "$alone_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$alone_pid" 2>/dev/null && fail "with standard input at its end the window's run did not end"
+wait "$alone_pid"
+status=$?
+alone_pid=
+[ "$status" -eq 0 ] || fail "unattended: exit status $status, expected 0"
+[ -s "$work/alone.err" ] && { cat "$work/alone.err"; fail "unattended: something on standard error"; }
+check_transcript "$work/alone.out" || fail "unattended: not the whole transcript on standard output"
+echo "PASS: unattended counts ${counts[*]}"
