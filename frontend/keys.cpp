@@ -4,10 +4,6 @@
 
 namespace frontend {
 
-// How long F12 waits for the program's thread to hand over the screen; it
-// answers within a call into the machine, and a key wait answers at once.
-constexpr int SCREENSHOT_WAIT_MS = 200;
-
 void PressKey(pc::Machine& machine, Key key) {
   if (key == Key::F12) {
     pc::ScreenState screen;

@@ -65,6 +65,10 @@ void PressKey(pc::Machine& machine, Key key);
 // once, wherever the program is; any other code goes into the key queue.
 void TypeCode(pc::Machine& machine, std::uint8_t code);
 
+// How long F12 waits for the program's thread to hand over the screen; it
+// answers within a call into the machine, and a key wait answers at once.
+inline constexpr int SCREENSHOT_WAIT_MS = 200;
+
 // The freshest screen the machine can give within `timeout_ms`: asks for a
 // snapshot and waits for it; falls back to the latest one there is (the
 // program may sit in a key wait). False if the machine has never made one.

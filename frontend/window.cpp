@@ -283,7 +283,6 @@ class WindowFrontEnd final : public FrontEnd {
 
   void Loop() {
     std::uint64_t serial = 0;
-    bool cursor_on = true;
     while (!stopping_.load()) {
       pc::Machine* machine = machine_.load();
       if (machine && quit_pending_) machine->Break(0);
@@ -297,24 +296,27 @@ class WindowFrontEnd final : public FrontEnd {
         Handle(event);
         if (stopping_.load()) return;
       }
-      if (machine && machine->LatestSnapshot(incoming_, &serial) &&
-          !(have_screen_ && SameScreen(incoming_, shown_))) {
-        if (!have_screen_ || incoming_.mode != shown_.mode) SDL_SetWindowTitle(window_, Title(incoming_.mode));
-        shown_ = incoming_;
-        have_screen_ = true;
-        Upload(cursor_on);
-        dirty_ = true;
-      }
+      if (machine && machine->LatestSnapshot(incoming_, &serial)) ShowIncoming();
       const bool cursor_now = (SDL_GetTicks() / CURSOR_PHASE_MS) % 2 == 0;
-      if (cursor_now != cursor_on) {
-        cursor_on = cursor_now;
+      if (cursor_now != cursor_on_) {
+        cursor_on_ = cursor_now;
         if (have_screen_ && shown_.mode != pc::MODE_13H) {
-          Upload(cursor_on);
+          Upload(cursor_on_);
           dirty_ = true;
         }
       }
       if (dirty_) Render();
     }
+  }
+
+  // Makes the snapshot in `incoming_` the one shown, unless it already is.
+  void ShowIncoming() {
+    if (have_screen_ && SameScreen(incoming_, shown_)) return;
+    if (!have_screen_ || incoming_.mode != shown_.mode) SDL_SetWindowTitle(window_, Title(incoming_.mode));
+    shown_ = incoming_;
+    have_screen_ = true;
+    Upload(cursor_on_);
+    dirty_ = true;
   }
 
   void Handle(const SDL_Event& event) {
@@ -345,8 +347,15 @@ class WindowFrontEnd final : public FrontEnd {
             }
             break;
           case WindowKey::Action::SCREENSHOT:
-            // What the window shows is the screenshot; a held key takes one.
-            if (!event.key.repeat && have_screen_) SaveScreenshot(shown_);
+            // A held key takes one. The window may be a refresh behind the
+            // machine, so it catches up first and then saves what it shows:
+            // the file and the window agree, and both are the screen now.
+            if (event.key.repeat) break;
+            if (machine && FreshScreen(*machine, incoming_, SCREENSHOT_WAIT_MS)) {
+              ShowIncoming();
+              Render();
+            }
+            if (have_screen_) SaveScreenshot(shown_);
             break;
           case WindowKey::Action::BREAK:
             if (machine) machine->Break(BREAK_STATUS);
@@ -466,6 +475,7 @@ class WindowFrontEnd final : public FrontEnd {
   bool quit_pending_ = false;
   bool fullscreen_ = false;
   bool dirty_ = true;
+  bool cursor_on_ = true;  // the text cursor's blink phase
   std::vector<std::uint8_t> text_pixels_;
 };
 

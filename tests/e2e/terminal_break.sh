@@ -15,7 +15,7 @@ run="stty -g >$work/before; sh -c 'echo \$\$ >$work/pid; exec $bin --display=ter
 
 restored() {  # restored WHAT STATUS: ended with STATUS, mode, screen and cursor as before
   wait_for '^exit=' 10 || die "$1: the program did not end"
-  sleep 0.3
+  until_ok 10 test -s "$work/after" || die "$1: the shell did not go on after the program"
   pane | grep -q "^exit=$2\$" || fail "$1: exit status $(pane | grep '^exit=')"
   pane >"$work/ended"
   cmp -s "$work/before" "$work/after" || fail "$1: terminal mode changed: $(cat "$work/before") -> $(cat "$work/after")"
@@ -27,25 +27,29 @@ restored() {  # restored WHAT STATUS: ended with STATUS, mode, screen and cursor
   for ((i = 0; i < 30; i++)); do pane | grep -q '^prompt-42$' || break; sleep 0.1; done
 }
 
+start() {  # the program, from a shell that has yet to record the mode after it
+  rm -f "$work/after"
+  tm send-keys -t e2e "$run" Enter
+}
+fits() { [ "$(pane | wc -L)" -le "$1" ] && [ "$(block_cells)" -ge 10 ]; }
+
 # Ctrl+C at the first pass's title, after a resize there.
-tm send-keys -t e2e "$run" Enter
+start
 wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
 tm send-keys -t e2e x
 wait_for_picture 10 || die "no picture at the title"
 wide=$(pane | wc -L)
 tm resize-window -t e2e -x 40 -y 12
-sleep 1
-narrow=$(pane | wc -L)
-[ "$narrow" -le 40 ] && [ "$narrow" -lt "$wide" ] || fail "picture not redrawn to fit: $wide then $narrow columns"
-[ "$(block_cells)" -ge 10 ] || fail "no picture after the resize"
+# Narrower than the pane: a picture drawn for it, not the old one cut off.
+until_ok 10 fits 39 || fail "picture not redrawn to fit: $wide then $(pane | wc -L) columns, $(block_cells) cells"
 tm resize-window -t e2e -x 90 -y 30
-sleep 0.3
+until_ok 10 eval '[ "$(pane | wc -L)" -gt 40 ] && fits 90' || fail "picture not redrawn at the old size"
 tm send-keys -t e2e C-c
 restored "Ctrl+C" 130
 grep -q 'Take a look' "$work/ended" && fail "Ctrl+C in mode 13h left text behind"
 
 # SIGTERM at the opening text: the text screen stays, the status says why.
-tm send-keys -t e2e "$run" Enter
+start
 wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text the second time"
 kill -TERM "$(cat "$work/pid")"
 restored "SIGTERM" 143
@@ -54,7 +58,7 @@ grep -q '^Take a look\.\.\.\.\.$' "$work/ended" || fail "SIGTERM: the opening te
 # SIGTERM while the pass draws and the terminal reads nothing (the tmux
 # server stopped): the program ends at once all the same, and once the
 # terminal reads again it finds it restored, with no half-drawn picture.
-tm send-keys -t e2e "$run" Enter
+start
 wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text the third time"
 tm send-keys -t e2e x
 wait_for_picture 10 || die "no picture at the third title"

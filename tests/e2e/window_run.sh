@@ -68,29 +68,35 @@ xwd -id "$wid" -silent >"$work/opening.xwd"
 xdotool key --window "$wid" space
 wait_for 50 title_is "vgapoly: mode 13h" || fail "title '$(name)' at pass 1's title"
 wait_for 50 test -s "$cap/02.png" || fail "no capture of pass 1's title"
+# The program waits for a key with the title drawn. The window may still be
+# a refresh behind; F12 makes it catch up before it saves.
 xdotool key --window "$wid" F12
 wait_for 50 grep -q '^vgapoly: screenshot saved to vgapoly-0001.png$' "$err" || fail "F12 saved no screenshot"
 shot=$("$pngdump" vgapoly-0001.png)
 [ "${shot%% *}" = "320x200" ] || fail "screenshot is $shot"
 [ "$shot" = "$("$pngdump" "$cap/02.png")" ] || fail "screenshot differs from the capture: $shot"
 
-# Pass 1 draws for ten seconds; its held picture covers nearly all the frame.
+# What the window shows: its size and the box around every lit pixel.
+dims=none x= y= w= h=
+lit() { xwd -id "$wid" -silent >"$work/shown.xwd" && read -r dims _ x y w h <<<"$("$pngdump" --xwd "$work/shown.xwd")"; }
+
+# Pass 1 draws for ten seconds; its held picture covers nearly all the frame
+# once the window has shown the last of it.
+held() {
+  lit && [ "$x" -le 3 ] && [ "$y" -le 4 ] && [ "$w" -ge 950 ] && [ "$w" -le 960 ] && [ "$h" -ge 710 ] &&
+    [ "$h" -le 720 ]
+}
 xdotool key --window "$wid" space
 wait_for 200 test -s "$cap/03.png" || fail "pass 1 never ended"
-sleep 0.3
-xwd -id "$wid" -silent >"$work/held.xwd"
-read -r _ _ x y w h <<<"$("$pngdump" --xwd "$work/held.xwd")"
-[ "$x" -le 3 ] && [ "$y" -le 4 ] && [ "$w" -ge 950 ] && [ "$w" -le 960 ] && [ "$h" -ge 710 ] && [ "$h" -le 720 ] ||
-  fail "held picture lit at $x $y $w x $h in the 960 x 720 window"
+wait_for 50 held || fail "held picture lit at $x $y $w x $h in the 960 x 720 window"
 
 # A wide window: the picture stays 4:3, at 2 x (640 x 480), centred with bars.
+wide() {
+  lit && [ "$dims" = "1200x700" ] && [ "$x" -ge 280 ] && [ "$y" -ge 110 ] && [ $((x + w)) -le 920 ] &&
+    [ $((y + h)) -le 590 ] && [ "$w" -ge 630 ] && [ "$h" -ge 470 ]
+}
 xdotool windowmove "$wid" 0 0 windowsize "$wid" 1200 700
-sleep 0.5
-xwd -id "$wid" -silent >"$work/wide.xwd"
-read -r dims _ x y w h <<<"$("$pngdump" --xwd "$work/wide.xwd")"
-[ "$dims" = "1200x700" ] || fail "window did not resize: $dims"
-[ "$x" -ge 280 ] && [ "$y" -ge 110 ] && [ $((x + w)) -le 920 ] && [ $((y + h)) -le 590 ] &&
-  [ "$w" -ge 630 ] && [ "$h" -ge 470 ] || fail "picture lit at $x $y $w x $h, expected inside 640 x 480 at (280, 110)"
+wait_for 50 wide || fail "$dims window, picture lit at $x $y $w x $h, expected inside 640 x 480 at (280, 110)"
 
 # Closing the window is a break that ends the program at once.
 "$xclose" "$wid"
