@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-dev)
-test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb xdotool x11-apps x11-utils)
+test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils)
 
 wanted=()
 for set in "$@"; do
