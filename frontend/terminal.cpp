@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -95,12 +96,6 @@ bool SameTerminal(int a, int b) {
   struct stat sa {}, sb {};
   if (!isatty(a) || !isatty(b) || fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
-}
-
-bool SameScreen(const pc::ScreenState& a, const pc::ScreenState& b) {
-  if (a.mode != b.mode) return false;
-  if (a.mode == pc::MODE_13H) return a.frame == b.frame && a.dac == b.dac;
-  return a.text == b.text && a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column;
 }
 
 }  // namespace
@@ -225,13 +220,13 @@ struct TerminalFrontEnd::Renderer {
 
   // The picture in the terminal's own bytes, drawn from the top left.
   void Picture(const pc::ScreenState& screen, std::string& out) {
-    for (int i = 0; i < pc::FRAME_BYTES; ++i) {
-      const std::uint8_t* entry = &screen.dac[screen.frame[i] * 3];
-      rgba[i * 4 + 0] = pc::DacTo8Bit(entry[0]);
-      rgba[i * 4 + 1] = pc::DacTo8Bit(entry[1]);
-      rgba[i * 4 + 2] = pc::DacTo8Bit(entry[2]);
-      rgba[i * 4 + 3] = 255;
+    // The palette is expanded once, then each pixel is a lookup.
+    std::array<std::array<std::uint8_t, 4>, 256> colours;
+    for (int c = 0; c < 256; ++c) {
+      colours[c] = {pc::DacTo8Bit(screen.dac[c * 3]), pc::DacTo8Bit(screen.dac[c * 3 + 1]),
+                    pc::DacTo8Bit(screen.dac[c * 3 + 2]), 255};
     }
+    for (int i = 0; i < pc::FRAME_BYTES; ++i) std::memcpy(&rgba[i * 4], colours[screen.frame[i]].data(), 4);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pc::FRAME_WIDTH,
                                  pc::FRAME_HEIGHT, pc::FRAME_WIDTH * 4);
     GString* printed = chafa_canvas_print(canvas, term_info);
@@ -404,7 +399,7 @@ void TerminalFrontEnd::RenderLoop() {
     machine_->WaitSnapshot(serial, static_cast<int>(FRAME_INTERVAL.count()));
     const bool fresh = machine_->LatestSnapshot(latest, &serial);
     const TermSize size = QueryTermSize(out_fd_);
-    const bool changed = fresh && (!have_shown || !SameScreen(latest, shown));
+    const bool changed = fresh && (!have_shown || !pc::SameScreen(latest, shown));
     if (changed || (have_shown && size != shown_size)) {
       const pc::ScreenState& screen = changed ? latest : shown;
       out.clear();

@@ -162,12 +162,6 @@ const char* Title(std::uint8_t mode) {
   return mode == pc::MODE_13H ? "vgapoly: mode 13h" : "vgapoly: text mode";
 }
 
-bool SameScreen(const pc::ScreenState& a, const pc::ScreenState& b) {
-  if (a.mode != b.mode) return false;
-  if (a.mode == pc::MODE_13H) return a.frame == b.frame && a.dac == b.dac;
-  return a.text == b.text && a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column;
-}
-
 class WindowFrontEnd final : public FrontEnd {
  public:
   // The console writer is the none front end's, and so is the reading of
@@ -311,7 +305,7 @@ class WindowFrontEnd final : public FrontEnd {
 
   // Makes the snapshot in `incoming_` the one shown, unless it already is.
   void ShowIncoming() {
-    if (have_screen_ && SameScreen(incoming_, shown_)) return;
+    if (have_screen_ && pc::SameScreen(incoming_, shown_)) return;
     if (!have_screen_ || incoming_.mode != shown_.mode) SDL_SetWindowTitle(window_, Title(incoming_.mode));
     shown_ = incoming_;
     have_screen_ = true;

@@ -28,6 +28,14 @@ struct ScreenState {
   int cursor_column = 0;
 };
 static_assert(FRAME_BYTES == 64000);
+
+// Whether two states look the same on the display: in mode 13h the frame and
+// its colours, in text mode the cells and the cursor; nothing the mode hides.
+inline bool SameScreen(const ScreenState& a, const ScreenState& b) {
+  if (a.mode != b.mode) return false;
+  if (a.mode == MODE_13H) return a.frame == b.frame && a.dac == b.dac;
+  return a.text == b.text && a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column;
+}
 static_assert(DAC_BYTES == 768);
 
 // A six-bit DAC component as the 8-bit value a modern display shows.
