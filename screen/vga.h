@@ -7,6 +7,14 @@
 
 #include "pc/machine.h"
 
+// The VGA's ports: the DAC's read index (3C7h), write index (3C8h) and data
+// (3C9h), and Input Status 1 (3DAh), whose bit 3 is set during a vertical retrace.
+using pc::DAC_DATA;
+using pc::DAC_READ_INDEX;
+using pc::DAC_WRITE_INDEX;
+using pc::INPUT_STATUS_1;
+using pc::STATUS_VERTICAL_RETRACE;
+
 // Reads one byte from an I/O port (3C9h: DAC data, 3DAh: Input Status 1).
 inline std::uint8_t PortIn(std::uint16_t port) { return pc::TheMachine().In(port); }
 
