@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "pc/default_palette.h"
 #include "pc/font.h"
@@ -51,6 +52,7 @@ void Machine::Reset() {
   dac_.fill(0);
   dac_read_index_ = dac_read_step_ = 0;
   dac_write_index_ = dac_write_step_ = 0;
+  status_polled_ = false;
   mode_ = MODE_TEXT;
   text_.fill(BLANK_CELL);
   cursor_row_ = cursor_column_ = 0;
@@ -69,6 +71,7 @@ void Machine::Reset() {
   }
   calendar_clock_ = nullptr;
   monotonic_clock_ = nullptr;
+  port_watcher_ = nullptr;
   rand_state_ = 1;
 }
 
@@ -136,6 +139,7 @@ void Machine::Capture(ScreenState& out) const {
 
 std::uint8_t Machine::In(std::uint16_t port) {
   Poll();
+  if (port != INPUT_STATUS_1) status_polled_ = false;
   switch (port) {
     case INPUT_STATUS_1:
       return InputStatus1();
@@ -156,6 +160,7 @@ std::uint8_t Machine::In(std::uint16_t port) {
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {
   Poll();
+  status_polled_ = false;
   switch (port) {
     case DAC_READ_INDEX:
       dac_read_index_ = value;
@@ -175,17 +180,33 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
     default:
       break;
   }
+  if (port_watcher_) port_watcher_(port, value);
 }
 
 std::uint8_t Machine::InputStatus1() {
-  const double seconds = monotonic_clock_ ? monotonic_clock_() : SteadySeconds();
-  const double frames = seconds * REFRESH_HZ;
-  const int line = static_cast<int>((frames - std::floor(frames)) * LINES_PER_FRAME);
+  double seconds = monotonic_clock_ ? monotonic_clock_() : SteadySeconds();
+  double frames = seconds * REFRESH_HZ;
+  double line = (frames - std::floor(frames)) * LINES_PER_FRAME;
+  // A program that polls for the retrace would spin a host core at full
+  // speed for most of each frame. When it reads the port again, still
+  // before the retrace, the machine sleeps until a millisecond before the
+  // retrace begins: the program sees the same bits, only fewer reads.
+  // The swapped clocks of the tests never sleep.
+  if (!monotonic_clock_ && status_polled_ && line < RETRACE_FIRST_LINE) {
+    const double until_retrace = (RETRACE_FIRST_LINE - line) / LINES_PER_FRAME / REFRESH_HZ;
+    if (until_retrace > 0.002) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(until_retrace - 0.001));
+      seconds = SteadySeconds();
+      frames = seconds * REFRESH_HZ;
+      line = (frames - std::floor(frames)) * LINES_PER_FRAME;
+    }
+  }
   std::uint8_t status = 0;
   if (line >= DISPLAY_LINES) status |= STATUS_DISPLAY_DISABLED;
   if (line >= RETRACE_FIRST_LINE && line < RETRACE_FIRST_LINE + RETRACE_LINES) {
     status |= STATUS_VERTICAL_RETRACE;
   }
+  status_polled_ = !(status & STATUS_VERTICAL_RETRACE);
   return status;
 }
 
@@ -343,6 +364,10 @@ int Machine::Rand() {
 void Machine::SetCalendarClock(std::function<std::uint32_t()> clock) { calendar_clock_ = std::move(clock); }
 
 void Machine::SetMonotonicClock(std::function<double()> clock) { monotonic_clock_ = std::move(clock); }
+
+void Machine::WatchPortWrites(std::function<void(std::uint16_t, std::uint8_t)> watcher) {
+  port_watcher_ = std::move(watcher);
+}
 
 std::uint8_t Machine::Mode() const { return mode_; }
 

@@ -100,6 +100,9 @@ class Machine {
   // monotonic one (seconds as a double) drives the 3DAh retrace bit.
   void SetCalendarClock(std::function<std::uint32_t()> clock);
   void SetMonotonicClock(std::function<double()> clock);
+  // Called after every port write has taken effect, on the program's thread;
+  // for tests that follow what the DAC goes through. Empty: nobody watches.
+  void WatchPortWrites(std::function<void(std::uint16_t port, std::uint8_t value)> watcher);
 
   // Direct views of the live machine, for tests and for the program's thread.
   void Capture(ScreenState& out) const;  // copy of what the display shows now
@@ -136,6 +139,7 @@ class Machine {
   std::uint8_t dac_read_step_ = 0;
   std::uint8_t dac_write_index_ = 0;
   std::uint8_t dac_write_step_ = 0;
+  bool status_polled_ = false;  // the last port access read 3DAh outside a retrace
 
   // BIOS video state. The cursor counts cells of the current mode: 80 x 25
   // in text, 40 x 25 in mode 13h.
@@ -159,6 +163,7 @@ class Machine {
 
   std::function<std::uint32_t()> calendar_clock_;
   std::function<double()> monotonic_clock_;  // empty: steady_clock, read directly
+  std::function<void(std::uint16_t, std::uint8_t)> port_watcher_;
   std::uint32_t rand_state_ = 1;
 };
 

@@ -12,9 +12,11 @@ namespace {
 // The rounding rule at double precision: the sum with 0.5 is never formed in
 // single precision, where the largest float below 0.5 plus 0.5 would round up
 // to 1. Truncation toward zero then gives the nearest integer, halves away.
-// The cast is done in range: |v| is capped first, far beyond any screen.
+// The cast is done in range: |v| is capped first, far beyond any screen,
+// and a value that is not a number rounds to 0.
 std::int64_t RoundWide(double v) {
   constexpr double LIMIT = 9.0e18;
+  if (std::isnan(v)) return 0;
   if (v > LIMIT) v = LIMIT;
   if (v < -LIMIT) v = -LIMIT;
   return static_cast<std::int64_t>(v > 0 ? v + 0.5 : v - 0.5);
