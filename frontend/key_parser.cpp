@@ -7,10 +7,10 @@ namespace frontend {
 namespace {
 
 constexpr std::uint8_t ESC = 0x1B;
-// Longer than any key's sequence; past it the bytes are noise, not a key.
-constexpr std::size_t MAX_SEQUENCE = 32;
 
 bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+// Parameter, intermediate and final bytes all lie in 0x20..0x7E.
+bool InSequence(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
 
 // The key of a sequence ending in a letter: ESC [ A, ESC [ 1;2A, ESC O P.
 bool LetterKey(char final, Key& key) {
@@ -94,15 +94,21 @@ void KeyParser::Byte(std::uint8_t byte, std::vector<KeyInput>& out) {
     Byte(byte, out);
     return;
   }
+  if (!InSequence(byte)) {
+    // What came before was not a key but typed; the byte counts on its own.
+    Flush(out);
+    Byte(byte, out);
+    return;
+  }
   held_.push_back(static_cast<char>(byte));
   // ESC [ [ x is complete at x; otherwise a sequence ends at its final byte,
   // after parameter and intermediate bytes (0x20..0x3F).
   bool console_prefix = held_.size() == 3 && held_[1] == '[' && byte == '[';
-  if (!console_prefix && (IsFinal(byte) || byte < 0x20 || byte > 0x7E)) {
+  if (!console_prefix && IsFinal(byte)) {
     Finish(out);
     return;
   }
-  if (held_.size() >= MAX_SEQUENCE) held_.clear();
+  if (held_.size() >= MAX_SEQUENCE_BYTES) Flush(out);
 }
 
 void KeyParser::Finish(std::vector<KeyInput>& out) {
@@ -110,12 +116,6 @@ void KeyParser::Finish(std::vector<KeyInput>& out) {
   held_.clear();
   const char introducer = sequence[1];
   const char final = sequence.back();
-  if (static_cast<std::uint8_t>(final) < 0x20 || static_cast<std::uint8_t>(final) > 0x7E) {
-    // A control byte inside a sequence: what came before was not a key.
-    // Ctrl+C must still count, so the byte is taken on its own.
-    Byte(static_cast<std::uint8_t>(final), out);
-    return;
-  }
   // The parameters: ESC [ 1;5A -> "1;5". A modifier (Shift, Alt, Ctrl) is
   // read past: the program sees the key as its plain self.
   const std::string params = sequence.substr(2, sequence.size() - 3);

@@ -7,6 +7,7 @@
 // start of a sequence until a short pause passes, so the reader calls Flush
 // when nothing has followed for ESCAPE_PAUSE_MS.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,9 @@ struct KeyInput {
 };
 
 inline constexpr int ESCAPE_PAUSE_MS = 50;
+// The longest sequence taken for a key, ESC through its final byte. Bytes that
+// run on past it without a final byte are noise, and are given back as typed.
+inline constexpr std::size_t MAX_SEQUENCE_BYTES = 32;
 
 class KeyParser {
  public:
@@ -36,7 +40,11 @@ class KeyParser {
   // True while an Esc or a sequence begun is held, waiting for more.
   bool Pending() const { return !held_.empty(); }
   // The pause has passed: a held Esc is the Esc key, and whatever followed it
-  // of an unfinished sequence is taken as typed.
+  // of an unfinished sequence is taken as typed. Feed treats a sequence cut
+  // short (by a control byte, a byte outside ASCII, or running past
+  // MAX_SEQUENCE_BYTES) the same way and then takes the byte that cut it
+  // afresh, so every byte outside a whole sequence reaches the program and a
+  // Ctrl+C there is still a break.
   void Flush(std::vector<KeyInput>& out);
 
  private:

@@ -68,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AltLetterIsEscThenLetter", "\x1b" "a", {27, 'a'}},
         Case{"EscEscThenSequence", "\x1b\x1b[A", {27, 0, 72}},
         Case{"UnknownAndPrivateDropped", "\x1b[99~\x1b[?1;2c\x1b[Zq", {'q'}},
-        Case{"CtrlCInsideSequenceStillCounts", "\x1b[1\x03", {3}}),
+        // A sequence cut short was typed, not a key: every byte of it comes through.
+        Case{"SequenceCutByCtrlCIsTypedThenBreaks", "\x1b[1\x03", {27, '[', '1', 3}},
+        Case{"SequenceCutByEnter", "\x1bO\r", {27, 'O', 13}},
+        Case{"SequenceCutByEsc", "\x1b[2\x1b[B", {27, '[', '2', 0, 80}},
+        Case{"SequenceCutByByteOutsideAscii", "\x1b[\xc3\xa9", {27, '[', 0xC3, 0xA9}},
+        Case{"ConsolePrefixCut", "\x1b[[\t", {27, '[', '[', 9}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(KeyParser, LoneEscIsEscAfterThePause) {
@@ -101,10 +106,23 @@ TEST(KeyParser, SequenceSplitAcrossReads) {
   }
 }
 
-TEST(KeyParser, RunawaySequenceDoesNotSwallowLaterKeys) {
-  const std::vector<int> codes = Parse("\x1b[" + std::string(100, '1') + "\x1b[A");
-  ASSERT_GE(codes.size(), 2u);
-  EXPECT_EQ(std::vector<int>(codes.end() - 2, codes.end()), (std::vector<int>{0, 72}));
+TEST(KeyParser, RunawaySequenceIsTypedAndDoesNotSwallowLaterKeys) {
+  std::vector<int> expected = {27, '['};
+  expected.insert(expected.end(), 100, '1');
+  expected.insert(expected.end(), {0, 72});
+  EXPECT_EQ(Parse("\x1b[" + std::string(100, '1') + "\x1b[A"), expected);
+}
+
+TEST(KeyParser, LongestSequenceIsStillAKey) {
+  // ESC [ 1 ; then zeros up to MAX_SEQUENCE_BYTES with the final A: Up.
+  const std::string longest = "\x1b[1;" + std::string(MAX_SEQUENCE_BYTES - 5, '0') + "A";
+  ASSERT_EQ(longest.size(), MAX_SEQUENCE_BYTES);
+  EXPECT_EQ(Parse(longest), (std::vector<int>{0, 72}));
+  // One byte more, and the final byte comes too late: all of it was typed.
+  const std::vector<int> typed = Parse("\x1b[1;" + std::string(MAX_SEQUENCE_BYTES - 4, '0') + "A");
+  ASSERT_EQ(typed.size(), MAX_SEQUENCE_BYTES + 1);
+  EXPECT_EQ(typed.front(), 27);
+  EXPECT_EQ(typed.back(), 'A');
 }
 
 }  // namespace
