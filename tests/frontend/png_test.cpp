@@ -71,8 +71,8 @@ TEST(PngTest, TextModeDrawsEachCellWithTheFontAndItsAttribute) {
   EXPECT_EQ(rgb(14), (std::vector<int>{255, 255, 85}));
   EXPECT_EQ(rgb(15), (std::vector<int>{255, 255, 255}));
 
-  ASSERT_TRUE(std::any_of(std::begin(pc::FONT_8X16['A']), std::end(pc::FONT_8X16['A']),
-                          [](std::uint8_t bits) { return bits != 0; }));
+  const auto& glyph_a = pc::FONT_8X16[std::uint8_t{'A'}];
+  ASSERT_TRUE(std::any_of(std::begin(glyph_a), std::end(glyph_a), [](std::uint8_t bits) { return bits != 0; }));
   const auto expect_cell = [&](int row, int column, std::uint8_t code, int fg, int bg) {
     for (int line = 0; line < 16; ++line) {
       for (int x = 0; x < 8; ++x) {
