@@ -172,7 +172,8 @@ void WatchSignals(pc::Machine& machine) {
 
 int RunHosted(const Program& program, int argc, char** argv) {
   HoldClosedStandardDescriptors();
-  const Parsed parsed = ParseArguments(argc, argv);
+  Parsed parsed = ParseArguments(argc, argv);
+  parsed.options.program = program.name;
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name, parsed.error.c_str());
     return USAGE_STATUS;

@@ -12,6 +12,7 @@
 namespace frontend {
 
 struct Options {
+  std::string program = "vgapoly";  // the command's name, for the window's title
   std::string display = "auto";  // auto | window | terminal | none
   std::string capture_dir;       // --capture DIR: a PNG at every key wait; empty for none
 };

@@ -158,8 +158,9 @@ Uint32 Argb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
          pc::DacTo8Bit(blue);
 }
 
-const char* Title(std::uint8_t mode) {
-  return mode == pc::MODE_13H ? "vgapoly: mode 13h" : "vgapoly: text mode";
+// "vgapoly: mode 13h", "vgapoly: text mode": the program's name and what it shows.
+std::string Title(const std::string& program, std::uint8_t mode) {
+  return program + (mode == pc::MODE_13H ? ": mode 13h" : ": text mode");
 }
 
 class WindowFrontEnd final : public FrontEnd {
@@ -170,7 +171,8 @@ class WindowFrontEnd final : public FrontEnd {
   // one at the keyboard goes to the end. A terminal there is left as it is,
   // cooked, and unread (a negative descriptor, which poll leaves alone):
   // the keys then come from the window.
-  WindowFrontEnd() : console_(isatty(STDIN_FILENO) ? -1 : STDIN_FILENO, STDOUT_FILENO, false) {}
+  explicit WindowFrontEnd(std::string program)
+      : program_(std::move(program)), console_(isatty(STDIN_FILENO) ? -1 : STDIN_FILENO, STDOUT_FILENO, false) {}
   ~WindowFrontEnd() override { Stop(); }
 
   // Brings SDL and the window up on the window's thread; false with the reason if it cannot.
@@ -241,7 +243,7 @@ class WindowFrontEnd final : public FrontEnd {
     int scale = LARGEST_INITIAL_SCALE;
     while (scale > 1 && (BOX_WIDTH * scale > desktop.w || BOX_HEIGHT * scale > desktop.h)) --scale;
 
-    window_ = SDL_CreateWindow(Title(pc::MODE_TEXT), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(Title(program_, pc::MODE_TEXT).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                BOX_WIDTH * scale, BOX_HEIGHT * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
@@ -306,7 +308,7 @@ class WindowFrontEnd final : public FrontEnd {
   // Makes the snapshot in `incoming_` the one shown, unless it already is.
   void ShowIncoming() {
     if (have_screen_ && pc::SameScreen(incoming_, shown_)) return;
-    if (!have_screen_ || incoming_.mode != shown_.mode) SDL_SetWindowTitle(window_, Title(incoming_.mode));
+    if (!have_screen_ || incoming_.mode != shown_.mode) SDL_SetWindowTitle(window_, Title(program_, incoming_.mode).c_str());
     shown_ = incoming_;
     have_screen_ = true;
     Upload(cursor_on_);
@@ -449,6 +451,7 @@ class WindowFrontEnd final : public FrontEnd {
     return scaled_texture_;
   }
 
+  const std::string program_;
   NoneFrontEnd console_;
   std::thread thread_;
   std::atomic<pc::Machine*> machine_{nullptr};
@@ -475,14 +478,14 @@ class WindowFrontEnd final : public FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> CreateWindow(const Options&, std::string& why_not) {
+std::unique_ptr<FrontEnd> CreateWindow(const Options& options, std::string& why_not) {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
     why_not = "no display server (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
-  auto window = std::make_unique<WindowFrontEnd>();
+  auto window = std::make_unique<WindowFrontEnd>(options.program);
   if (!window->Open(why_not)) return nullptr;
   return window;
 }

@@ -1,0 +1,44 @@
+#!/bin/bash
+# vgapoly-toolkit in a window under a virtual X server, run unattended with
+# standard input at its end: the window carries the program's name, shows
+# mode 13h, and the run goes through every screen to the closing text, which
+# is also written to standard output, and ends with status 0.
+set -u
+bin=$(realpath "$1")
+work=$(mktemp -d)
+xvfb_pid= program_pid=
+cleanup() {
+  for pid in $program_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- stderr:"; cat "$work/err" 2>/dev/null; exit 1; }
+wait_for() {
+  local tenths=$1; shift
+  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+unset WAYLAND_DISPLAY
+export DISPLAY=:$(head -1 "$work/display")
+
+cd "$work" || fail "no work directory"
+"$bin" --display=window </dev/null >"$work/out" 2>"$work/err" &
+program_pid=$!
+wid=$(timeout 10 xdotool search --sync --name '^vgapoly-toolkit: ' | head -1)
+[ -n "$wid" ] || fail "no window named for the program appeared"
+in_13h() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "vgapoly-toolkit: mode 13h" ]; }
+wait_for 100 in_13h || fail "the window never showed mode 13h"
+
+wait_for 400 sh -c "! kill -0 $program_pid 2>/dev/null" || fail "the run did not end"
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q '^That was the toolkit:$' "$work/out" || fail "no closing text on standard output"
+grep -q '^The demo itself is vgapoly\.$' "$work/out" || fail "closing text cut short"
+[ -s "$work/err" ] && fail "something on standard error"
+echo PASS
