@@ -1,12 +1,13 @@
 # The two commands of the README, and a few more for developers.
 #   make run    install what is missing, build vgapoly (Release) and start it
 #   make test   install what is missing, build, and run every test (Release, then the sanitizer build)
+#   make toolkit  the same for vgapoly-toolkit, the screen and palette routines at work
 #   make bench  build and run the benchmarks: the fill routines, and the window's cost to a pass
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test bench build deps test-deps clean
+.PHONY: run toolkit test bench build deps test-deps clean
 
 deps:
 	@scripts/install-deps.sh build
@@ -20,6 +21,11 @@ build: deps
 
 run: build
 	@./build/release/app/vgapoly $(ARGS)
+
+toolkit: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target vgapoly-toolkit
+	@./build/release/app/vgapoly-toolkit $(ARGS)
 
 test: test-deps
 	cmake --preset release
