@@ -55,6 +55,10 @@ void BuildDusk(Palette* p) {
 
 void Caption(const char* text) { pc::Printf("%s", text); }
 
+// A new caption over the one on the top row: back to its start, and spaces
+// after it to cover what is left of the old one (39, so the row never wraps).
+void Recaption(const char* text) { pc::Printf("\r%-39s", text); }
+
 void ShowOpening() {
   SetVideoMode(MODE_TEXT);
   pc::Printf("vgapoly-toolkit: the screen and palette routines of vgapoly at work.\n\n");
@@ -120,6 +124,7 @@ void ShowRamp(Palette* rainbow) {
 
 // One place a frame, twice round the bands' 239 entries: eight seconds.
 void ShowCycling(const Palette* rainbow) {
+  Recaption("RotatePalette: one place a frame");
   Palette turning;
   CopyPalette(rainbow, &turning);
   for (int frame = 0; frame < 2 * (BAND_LAST - BAND_FIRST + 1); ++frame) {
@@ -132,6 +137,7 @@ void ShowCycling(const Palette* rainbow) {
 
 // Down to black in 64 frames, then back up one step of 63 a frame.
 void ShowDimAndRaise(const Palette* rainbow) {
+  Recaption("DimPalette down, RaisePalette up");
   Palette shown;
   for (int steps = 2; steps <= 128; steps += 2) {
     CopyPalette(rainbow, &shown);
@@ -153,6 +159,7 @@ void ShowDimAndRaise(const Palette* rainbow) {
 // within a frame. Each palette is held for a second in between. The fade
 // starts from whatever the DAC shows, read back from it.
 void ShowCrossFade(const Palette* rainbow) {
+  Recaption("CrossFadePalette: rainbow and dusk");
   Palette shown, dusk;
   ReadPalette(&shown);
   BuildDusk(&dusk);
