@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build (and, with "test", the tests) need,
-# when any of them is missing: as root directly, else through sudo, else it
+# Installs the Debian packages that the build (and, with "test", the tests;
+# with "bench", the peer rasterisers the benchmark compares with) need, when
+# any of them is missing: as root directly, else through sudo, else it
 # prints the one command to run.
 set -euo pipefail
 
 build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-dev)
-test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils)
+test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
+      clang libclang-rt-14-dev)
+bench=(liballegro4-dev libsdl2-gfx-dev)
 
 wanted=()
 for set in "$@"; do
   case "$set" in
     build) wanted+=("${build[@]}") ;;
     test) wanted+=("${test[@]}") ;;
+    bench) wanted+=("${bench[@]}") ;;
     *) echo "install-deps: unknown package set '$set'" >&2; exit 2 ;;
   esac
 done

@@ -1,0 +1,24 @@
+#include "bench/stream.h"
+
+#include "pc/dos.h"
+#include "pc/machine.h"
+
+namespace bench {
+
+const std::vector<Triangle>& DemoStream() {
+  static const std::vector<Triangle> stream = [] {
+    pc::TheMachine().Reset();  // rand from its first state
+    std::vector<Triangle> triangles(STREAM_TRIANGLES);
+    for (Triangle& t : triangles) {
+      for (Vertex& c : t.corner) {
+        c.x = static_cast<std::int16_t>(pc::Rand() % 319);
+        c.y = static_cast<std::int16_t>(pc::Rand() % 199);
+      }
+      t.colour = static_cast<std::uint8_t>(pc::Rand() % 256);
+    }
+    return triangles;
+  }();
+  return stream;
+}
+
+}  // namespace bench
