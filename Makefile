@@ -1,13 +1,17 @@
 # The two commands of the README, and a few more for developers.
 #   make run    install what is missing, build vgapoly (Release) and start it
-#   make test   install what is missing, build, and run every test (Release, then the sanitizer build)
+#   make test   install what is missing, build, and run every test (Release, then the asan build,
+#               which adds the fuzz targets, 30 seconds each, and the soak run)
+#   make fuzz   the fuzz targets in the asan build for FUZZ_SECONDS each (600), side by side
 #   make toolkit  the same for vgapoly-toolkit, the screen and palette routines at work
-#   make bench  build and run the benchmarks: the fill routines, and the window's cost to a pass
+#   make bench  install what is missing, build the bench build (Release) and run the benchmarks: the
+#               fills against their peers and the store bounds, the toolkit, and what the window and
+#               the terminal cost a pass
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run toolkit test bench build deps test-deps clean
+.PHONY: run toolkit test fuzz bench build deps test-deps clean
 
 deps:
 	@scripts/install-deps.sh build
@@ -31,15 +35,43 @@ test: test-deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
-	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
-bench: test-deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target vgapoly vgapoly_bench
-	./build/release/bench/vgapoly_bench
-	bench/window_vs_none.sh build/release/app/vgapoly
+# Each target goes on from the corpus its last run left in build/asan/tests/fuzz/NAME/corpus;
+# a finding is left beside it, with the fuzzer's log.
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = key_decoder_fuzz fill_fuzz drawing_fuzz palette_fuzz
+
+fuzz: test-deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target $(FUZZ_TARGETS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset asan -L fuzz -j $(JOBS) --timeout $$(($(FUZZ_SECONDS) + 300)); \
+	status=$$?; cat build/asan/tests/fuzz/*/summary; exit $$status
+
+# The fill benchmark runs pinned to one core (BENCH_CPU, by default the last) where taskset is
+# there. BENCH_ARGS (or ARGS) go to it: make bench BENCH_ARGS=--benchmark_format=json > bench.json
+# leaves only the JSON on standard output; the summary and the display runs go to standard error.
+# The window and terminal runs go side by side, each against a --display=none run of its own.
+BENCH_ARGS ?= $(ARGS)
+BENCH_CPU ?= $(shell echo $$(( $$(nproc 2>/dev/null || echo 1) - 1 )))
+BENCH_PIN = $(if $(shell command -v taskset),taskset -c $(BENCH_CPU))
+BENCH_TEXT = $(if $(findstring --benchmark_format=,$(BENCH_ARGS)),$(if $(findstring --benchmark_format=console,$(BENCH_ARGS)),,>&2))
+
+bench:
+	@scripts/install-deps.sh build test bench >&2
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVGAPOLY_WERROR=ON >&2
+	@cmake --build build/bench -j $(JOBS) --target vgapoly vgapoly_bench >&2
+	@$(BENCH_PIN) ./build/bench/bench/vgapoly_bench $(BENCH_ARGS)
+	@window=build/bench/window_vs_none.log; terminal=build/bench/terminal_vs_none.log; \
+	bench/window_vs_none.sh build/bench/app/vgapoly >$$window 2>&1 & window_pid=$$!; \
+	bench/terminal_vs_none.sh build/bench/app/vgapoly >$$terminal 2>&1; terminal_status=$$?; \
+	wait $$window_pid; window_status=$$?; \
+	{ printf '\nThe window (under Xvfb) against --display=none, pass counts side by side:\n'; cat $$window; \
+	  printf '\nThe terminal (under tmux) against --display=none, pass counts side by side:\n'; cat $$terminal; \
+	} $(BENCH_TEXT); \
+	[ $$window_status -eq 0 ] && [ $$terminal_status -eq 0 ]
 
 clean:
 	rm -rf build

@@ -5,10 +5,10 @@
 # and the window's share of the none count. A shared machine moves single
 # counts by tens of per cent, so it runs ROUNDS pairs (default 3) and judges
 # the median share. Usage:
-#   [ROUNDS=N] bench/window_vs_none.sh [path/to/vgapoly]   (default: the release build)
+#   [ROUNDS=N] bench/window_vs_none.sh [path/to/vgapoly]   (default: the bench build)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-bin=$(realpath "${1:-$here/../build/release/app/vgapoly}")
+bin=$(realpath "${1:-$here/../build/bench/app/vgapoly}")
 work=$(mktemp -d)
 xvfb_pid= keys_pid=
 cleanup() {
