@@ -9,32 +9,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/tmux_lib.sh"
 
 start_session 90 30
-# The program runs from a child shell that records its pid, so the test can
-# signal exactly it; the shell around it records the terminal's mode.
-run="stty -g >$work/before; sh -c 'echo \$\$ >$work/pid; exec $bin --display=terminal'; echo \"exit=\$?\"; stty -g >$work/after"
-
-restored() {  # restored WHAT STATUS: ended with STATUS, mode, screen and cursor as before
-  wait_for '^exit=' 10 || die "$1: the program did not end"
-  until_ok 10 test -s "$work/after" || die "$1: the shell did not go on after the program"
-  pane | grep -q "^exit=$2\$" || fail "$1: exit status $(pane | grep '^exit=')"
-  pane >"$work/ended"
-  cmp -s "$work/before" "$work/after" || fail "$1: terminal mode changed: $(cat "$work/before") -> $(cat "$work/after")"
-  [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$1: still on the alternate screen"
-  [ "$(tm display -p -t e2e '#{cursor_flag}')" = 1 ] || fail "$1: cursor left hidden"
-  tm send-keys -t e2e "echo prompt-\$((6 * 7))" Enter
-  wait_for '^prompt-42$' 5 || fail "$1: the shell does not take commands"
-  tm send-keys -t e2e clear Enter
-  for ((i = 0; i < 30; i++)); do pane | grep -q '^prompt-42$' || break; sleep 0.1; done
-}
-
-start() {  # the program, from a shell that has yet to record the mode after it
-  rm -f "$work/after"
-  tm send-keys -t e2e "$run" Enter
-}
 fits() { [ "$(pane | wc -L)" -le "$1" ] && [ "$(block_cells)" -ge 10 ]; }
 
 # Ctrl+C at the first pass's title, after a resize there.
-start
+run_program --display=terminal
 wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
 tm send-keys -t e2e x
 wait_for_picture 10 || die "no picture at the title"
@@ -45,20 +23,22 @@ until_ok 10 fits 39 || fail "picture not redrawn to fit: $wide then $(pane | wc 
 tm resize-window -t e2e -x 90 -y 30
 until_ok 10 eval '[ "$(pane | wc -L)" -gt 40 ] && fits 90' || fail "picture not redrawn at the old size"
 tm send-keys -t e2e C-c
-restored "Ctrl+C" 130
-grep -q 'Take a look' "$work/ended" && fail "Ctrl+C in mode 13h left text behind"
+gone_within_a_second || fail "Ctrl+C: still running a second later"
+check_restored "Ctrl+C" 130
+grep -q 'Take a look' "$work/e2e.ended" && fail "Ctrl+C in mode 13h left text behind"
 
 # SIGTERM at the opening text: the text screen stays, the status says why.
-start
+run_program --display=terminal
 wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text the second time"
-kill -TERM "$(cat "$work/pid")"
-restored "SIGTERM" 143
-grep -q '^Take a look\.\.\.\.\.$' "$work/ended" || fail "SIGTERM: the opening text is not left in the terminal"
+kill -TERM "$(cat "$work/e2e.pid")"
+gone_within_a_second || fail "SIGTERM: still running a second later"
+check_restored "SIGTERM" 143
+grep -q '^Take a look\.\.\.\.\.$' "$work/e2e.ended" || fail "SIGTERM: the opening text is not left in the terminal"
 
 # SIGTERM while the pass draws and the terminal reads nothing (the tmux
 # server stopped): the program ends at once all the same, and once the
 # terminal reads again it finds it restored, with no half-drawn picture.
-start
+run_program --display=terminal
 wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text the third time"
 tm send-keys -t e2e x
 wait_for_picture 10 || die "no picture at the third title"
@@ -67,14 +47,14 @@ frozen=$(tm display -p '#{pid}')
 kill -STOP "$frozen"
 # Long enough for the frames of the pass to fill the terminal's buffer.
 sleep 1.5
-pid=$(cat "$work/pid")
+pid=$(cat "$work/e2e.pid")
 kill -TERM "$pid"
 until_ok 5 eval '! kill -0 "$pid" 2>/dev/null'
 ended=$?
 kill -CONT "$frozen"
 frozen=
 [ "$ended" -eq 0 ] || fail "SIGTERM: the program still runs 5 s on, held by a terminal that does not read"
-restored "SIGTERM, not reading" 143
+check_restored "SIGTERM, not reading" 143
 
 [ "$failed" -eq 0 ] && echo PASS || { echo "--- pane:"; pane; }
 exit "$failed"
