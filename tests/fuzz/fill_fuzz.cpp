@@ -1,0 +1,66 @@
+// Both fill routines on any polygon: 0 to 64 corners anywhere in the 16-bit
+// plane, any colour. Each fill must leave the frame and the edge table just
+// as the plain per-pixel model draws them, and nothing of the machine outside
+// the 64,000 visible bytes may change. The corners live in an allocation of
+// exactly their number, so a read past the last one is reported too.
+//
+// Input: the corner count (mod 65), the colour, the background, then x and
+// y of each corner as 16-bit little-endian values.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "fill_model.h"
+#include "guard.h"
+#include "polygon/polygon.h"
+#include "screen/mode13h.h"
+
+namespace {
+
+constexpr int MAX_CORNERS = 64;
+
+struct Routine {
+  const char* name;
+  void (*fill)(const Vertex*, int, std::uint8_t);
+  bool fast;
+};
+
+const Routine ROUTINES[] = {
+    {"fill: FillPolygon", FillPolygon, false},
+    {"fill: FillPolygonFast", FillPolygonFast, true},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input in(data, size);
+  const int n = in.Byte() % (MAX_CORNERS + 1);
+  const std::uint8_t colour = in.Byte();
+  const std::uint8_t background = in.Byte();
+  // The routines may read the first corner even of an empty polygon.
+  const std::unique_ptr<Vertex[]> v(new Vertex[n > 0 ? n : 1]);
+  for (int i = 0; i < (n > 0 ? n : 1); ++i) {
+    v[i].x = in.Int16();
+    v[i].y = in.Int16();
+  }
+
+  static fuzz::MachineOutsideFrame outside;
+  static std::uint8_t expected[sizeof(ScreenSurface)];
+  for (const Routine& routine : ROUTINES) {
+    std::memset(VgaScreen, background, sizeof(ScreenSurface));
+    std::memset(expected, background, sizeof(ScreenSurface));
+    const EdgeColumns table = ModelFill(v.get(), n, colour, routine.fast, expected);
+    outside.Arm();
+    routine.fill(v.get(), n, colour);
+    if (const long at = outside.Stray()) fuzz::Fail(routine.name, "wrote outside the visible frame", at);
+    if (const long at = fuzz::FirstDifference(expected, VgaScreen, sizeof(ScreenSurface)); at >= 0) {
+      fuzz::Fail(routine.name, "a pixel differs from the model's", at);
+    }
+    if (std::memcmp(&EdgeTable, &table, sizeof table) != 0) {
+      fuzz::Fail(routine.name, "the edge table differs from the model's");
+    }
+  }
+  return 0;
+}
