@@ -92,8 +92,12 @@ void VectorBoundSse2(const SpanRecord& record, std::uint8_t* frame) {
   }
 }
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 // n in 0..320 with 32-byte stores, and 16-byte ones for 16..31.
 inline __attribute__((always_inline)) void StoreAvx2(std::uint8_t* p, std::uint32_t n, __m256i fill32,
@@ -126,7 +130,11 @@ void VectorBoundAvx2(const SpanRecord& record, std::uint8_t* frame) {
   }
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 

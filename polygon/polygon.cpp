@@ -276,8 +276,12 @@ static void DrawSpansPlain(int top, int bottom, std::uint8_t colour) {
 #ifdef VGAPOLY_X86
 // The same with 32-byte stores, for processors that have AVX2; a span of
 // 16..31 bytes takes two 16-byte stores.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 template <bool Clip>
 static void DrawSpansAvx2(int top, int bottom, std::uint8_t colour) {
   const std::uint64_t fill8 = colour * 0x0101010101010101ull;
@@ -299,7 +303,11 @@ static void DrawSpansAvx2(int top, int bottom, std::uint8_t colour) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32), fill32);
   });
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 // Asked once, at load; the spans then choose by a plain flag.
 static const bool HAS_AVX2 = [] {
