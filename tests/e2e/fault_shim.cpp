@@ -15,8 +15,9 @@
 
 extern "C" void* chafa_canvas_print(void* canvas, void* term_info) {
   const char* fault = std::getenv("VGAPOLY_TEST_FAULT");
-  if (fault && std::strcmp(fault, "throw") == 0)
+  if (fault && std::strcmp(fault, "throw") == 0) {
     throw std::runtime_error("the picture could not be drawn (test fault)");
+  }
   if (fault && std::strcmp(fault, "abort") == 0) std::abort();
   using Print = void* (*)(void*, void*);
   static const Print real = reinterpret_cast<Print>(dlsym(RTLD_NEXT, "chafa_canvas_print"));

@@ -114,8 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(expected, surface.data(), sizeof expected);
         Plot(expected, x, y, colour);
         PlotPixel(x, y, colour, surface.data());
-        if (const long at = surface.Stray())
+        if (const long at = surface.Stray()) {
           fuzz::Fail("drawing: PlotPixel", "wrote outside the surface", at);
+        }
         Compare("drawing: PlotPixel", expected, surface.data());
         break;
       }
@@ -125,8 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ModelSpan(expected, x1, x2, y, colour);
         outside.Arm();
         FastSpan(x1, x2, y, colour);
-        if (const long at = outside.Stray())
+        if (const long at = outside.Stray()) {
           fuzz::Fail("drawing: FastSpan", "wrote outside the visible frame", at);
+        }
         Compare("drawing: FastSpan", expected, VgaScreen);
         break;
       }
@@ -135,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(expected, VgaScreen, sizeof expected);
         outside.Arm();
         DrawCircle(x, y, radius, colour);
-        if (const long at = outside.Stray())
+        if (const long at = outside.Stray()) {
           fuzz::Fail("drawing: DrawCircle", "wrote outside the visible frame", at);
+        }
         CheckCircle(expected, x, y, radius, colour);
         break;
       }

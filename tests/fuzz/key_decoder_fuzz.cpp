@@ -105,8 +105,9 @@ void Compare(const std::vector<Expected>& expected, const std::vector<KeyInput>&
   for (std::size_t e = 0; e < expected.size(); ++e) {
     switch (expected[e].kind) {
       case Expected::Typed:
-        if (k >= got.size() || got[k] != KeyInput::Code(expected[e].byte))
+        if (k >= got.size() || got[k] != KeyInput::Code(expected[e].byte)) {
           Fail("a typed byte was lost or changed", e);
+        }
         ++k;
         break;
       case Expected::Escape:

@@ -133,8 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (six_bit) {
           for (std::uint8_t& c : s.model[a]) c = steps >= 128 ? 0 : c * (128 - steps) / 128;
         } else {
-          if (const long at = s.palette[a].Stray())
+          if (const long at = s.palette[a].Stray()) {
             fuzz::Fail("palette: DimPalette", "wrote outside a palette", at);
+          }
           s.model[a] = Of(s.palette[a]);
         }
         Check(s, "palette: DimPalette");
@@ -174,11 +175,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           }
         }
         BuildRampPalette(keys.data(), segments, pa);
-        if (const long at = s.palette[a].Stray())
+        if (const long at = s.palette[a].Stray()) {
           fuzz::Fail("palette: BuildRampPalette", "wrote outside a palette", at);
+        }
         const Components out = Of(s.palette[a]);
-        if (segments <= 0 && out != Components{})
+        if (segments <= 0 && out != Components{}) {
           fuzz::Fail("palette: BuildRampPalette", "no segments, yet not all black");
+        }
         s.model[a] = out;
         Check(s, "palette: BuildRampPalette");
         break;
