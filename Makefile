@@ -53,8 +53,10 @@ fuzz: test-deps
 # The fill benchmark runs pinned to one core (BENCH_CPU, by default the last) where taskset is
 # there. BENCH_ARGS (or ARGS) go to it: make bench BENCH_ARGS=--benchmark_format=json > bench.json
 # leaves only the JSON on standard output; the summary and the display runs go to standard error.
-# The window and terminal runs go side by side, each against a --display=none run of its own.
+# The window and terminal runs go side by side, each against a --display=none run of its own,
+# BENCH_ROUNDS times (the median share is judged).
 BENCH_ARGS ?= $(ARGS)
+BENCH_ROUNDS ?= 5
 BENCH_CPU ?= $(shell echo $$(( $$(nproc 2>/dev/null || echo 1) - 1 )))
 BENCH_PIN = $(if $(shell command -v taskset),taskset -c $(BENCH_CPU))
 BENCH_TEXT = $(if $(findstring --benchmark_format=,$(BENCH_ARGS)),$(if $(findstring --benchmark_format=console,$(BENCH_ARGS)),,>&2))
@@ -65,8 +67,8 @@ bench:
 	@cmake --build build/bench -j $(JOBS) --target vgapoly vgapoly_bench >&2
 	@$(BENCH_PIN) ./build/bench/bench/vgapoly_bench $(BENCH_ARGS)
 	@window=build/bench/window_vs_none.log; terminal=build/bench/terminal_vs_none.log; \
-	bench/window_vs_none.sh build/bench/app/vgapoly >$$window 2>&1 & window_pid=$$!; \
-	bench/terminal_vs_none.sh build/bench/app/vgapoly >$$terminal 2>&1; terminal_status=$$?; \
+	ROUNDS=$(BENCH_ROUNDS) bench/window_vs_none.sh build/bench/app/vgapoly >$$window 2>&1 & window_pid=$$!; \
+	ROUNDS=$(BENCH_ROUNDS) bench/terminal_vs_none.sh build/bench/app/vgapoly >$$terminal 2>&1; terminal_status=$$?; \
 	wait $$window_pid; window_status=$$?; \
 	{ printf '\nThe window (under Xvfb) against --display=none, pass counts side by side:\n'; cat $$window; \
 	  printf '\nThe terminal (under tmux) against --display=none, pass counts side by side:\n'; cat $$terminal; \
