@@ -2,9 +2,10 @@
 
 #include "screen/vga.h"
 
-// Each entry is selected again through its index port, although the DAC
-// moves on to the next entry by itself after blue: the loop then never
-// depends on where an earlier access left the DAC's counter.
+// Each entry is selected again through its index port before its three
+// components, although the DAC moves on to the next entry by itself after
+// blue: that is how these routines have always talked to the DAC, and the
+// pattern of port accesses is part of what they are.
 
 void ReadPalette(Palette* p) {
   std::uint8_t* bytes = *p;

@@ -23,6 +23,9 @@ namespace {
 constexpr int LINES_PER_FRAME = 449;
 constexpr int DISPLAY_LINES = 400;
 constexpr int RETRACE_FIRST_LINE = 412;
+// Reads of 3DAh closer together than this, this many times in a row, are a program polling it.
+constexpr double TIGHT_POLL_SECONDS = 5e-6;
+constexpr int TIGHT_POLLS = 64;
 constexpr int RETRACE_LINES = 2;
 constexpr std::uint8_t STATUS_DISPLAY_DISABLED = 0x01;
 
@@ -53,6 +56,8 @@ void Machine::Reset() {
   dac_read_index_ = dac_read_step_ = 0;
   dac_write_index_ = dac_write_step_ = 0;
   status_polled_ = false;
+  last_status_read_ = 0;
+  tight_polls_ = 0;
   mode_ = MODE_TEXT;
   text_.fill(BLANK_CELL);
   cursor_row_ = cursor_column_ = 0;
@@ -72,6 +77,7 @@ void Machine::Reset() {
   calendar_clock_ = nullptr;
   monotonic_clock_ = nullptr;
   port_watcher_ = nullptr;
+  sleeper_ = nullptr;
   rand_state_ = 1;
 }
 
@@ -183,24 +189,38 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
   if (port_watcher_) port_watcher_(port, value);
 }
 
+// A program that polls for the retrace spins a host core at full speed for
+// most of each frame. When the port has been read many times in a row,
+// each read within a few microseconds of the last, and the retrace is still
+// more than 2 ms away, the machine sleeps until a millisecond before it.
+// The program then sees the same bits with fewer reads. A loop that does
+// real work between its reads is never made to sleep.
+//
+// A sleep can run late, past the retrace it was aimed at, which the program
+// would then miss. So the read after a sleep is taken as at the retrace's
+// first line at the latest: the program sees the bit set, and its next read
+// sees it clear.
 std::uint8_t Machine::InputStatus1() {
-  double seconds = monotonic_clock_ ? monotonic_clock_() : SteadySeconds();
-  double frames = seconds * REFRESH_HZ;
-  double line = (frames - std::floor(frames)) * LINES_PER_FRAME;
-  // A program that polls for the retrace would spin a host core at full
-  // speed for most of each frame. When it reads the port again, still
-  // before the retrace, the machine sleeps until a millisecond before the
-  // retrace begins: the program sees the same bits, only fewer reads.
-  // The swapped clocks of the tests never sleep.
-  if (!monotonic_clock_ && status_polled_ && line < RETRACE_FIRST_LINE) {
-    const double until_retrace = (RETRACE_FIRST_LINE - line) / LINES_PER_FRAME / REFRESH_HZ;
-    if (until_retrace > 0.002) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(until_retrace - 0.001));
-      seconds = SteadySeconds();
-      frames = seconds * REFRESH_HZ;
-      line = (frames - std::floor(frames)) * LINES_PER_FRAME;
+  double seconds = MonotonicSeconds();
+  const bool tight = status_polled_ && seconds - last_status_read_ < TIGHT_POLL_SECONDS;
+  tight_polls_ = tight ? tight_polls_ + 1 : 0;
+  if (tight_polls_ >= TIGHT_POLLS && (!monotonic_clock_ || sleeper_)) {
+    const double frame = std::floor(seconds * REFRESH_HZ);
+    const double retrace_at = (frame + (RETRACE_FIRST_LINE + 0.5) / LINES_PER_FRAME) / REFRESH_HZ;
+    if (retrace_at - seconds > 0.002) {
+      const double nap = retrace_at - seconds - 0.001;
+      if (sleeper_) {
+        sleeper_(nap);
+      } else {
+        std::this_thread::sleep_for(std::chrono::duration<double>(nap));
+      }
+      seconds = std::min(MonotonicSeconds(), retrace_at);
+      tight_polls_ = 0;
     }
   }
+  last_status_read_ = seconds;
+  const double frames = seconds * REFRESH_HZ;
+  const double line = (frames - std::floor(frames)) * LINES_PER_FRAME;
   std::uint8_t status = 0;
   if (line >= DISPLAY_LINES) status |= STATUS_DISPLAY_DISABLED;
   if (line >= RETRACE_FIRST_LINE && line < RETRACE_FIRST_LINE + RETRACE_LINES) {
@@ -209,6 +229,8 @@ std::uint8_t Machine::InputStatus1() {
   status_polled_ = !(status & STATUS_VERTICAL_RETRACE);
   return status;
 }
+
+double Machine::MonotonicSeconds() const { return monotonic_clock_ ? monotonic_clock_() : SteadySeconds(); }
 
 // ---- BIOS video ----
 
@@ -364,6 +386,8 @@ int Machine::Rand() {
 void Machine::SetCalendarClock(std::function<std::uint32_t()> clock) { calendar_clock_ = std::move(clock); }
 
 void Machine::SetMonotonicClock(std::function<double()> clock) { monotonic_clock_ = std::move(clock); }
+
+void Machine::SetSleeper(std::function<void(double)> sleeper) { sleeper_ = std::move(sleeper); }
 
 void Machine::WatchPortWrites(std::function<void(std::uint16_t, std::uint8_t)> watcher) {
   port_watcher_ = std::move(watcher);

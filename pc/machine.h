@@ -100,6 +100,9 @@ class Machine {
   // monotonic one (seconds as a double) drives the 3DAh retrace bit.
   void SetCalendarClock(std::function<std::uint32_t()> clock);
   void SetMonotonicClock(std::function<double()> clock);
+  // How the machine sleeps while a program polls 3DAh (seconds). With a
+  // swapped monotonic clock and no sleeper, it never sleeps.
+  void SetSleeper(std::function<void(double seconds)> sleeper);
   // Called after every port write has taken effect, on the program's thread;
   // for tests that follow what the DAC goes through. Empty: nobody watches.
   void WatchPortWrites(std::function<void(std::uint16_t port, std::uint8_t value)> watcher);
@@ -122,6 +125,7 @@ class Machine {
   [[noreturn]] void ThrowBreak() const;
   void PublishSnapshot();
   std::uint8_t InputStatus1();
+  double MonotonicSeconds() const;
   void Teletype(std::uint8_t code);
   void PutGlyph(std::uint8_t code);
   void NewLine();
@@ -139,7 +143,11 @@ class Machine {
   std::uint8_t dac_read_step_ = 0;
   std::uint8_t dac_write_index_ = 0;
   std::uint8_t dac_write_step_ = 0;
-  bool status_polled_ = false;  // the last port access read 3DAh outside a retrace
+  // Polling of 3DAh: whether the last port access read it outside a retrace,
+  // when, and how many such reads came close together in a row.
+  bool status_polled_ = false;
+  double last_status_read_ = 0;
+  int tight_polls_ = 0;
 
   // BIOS video state. The cursor counts cells of the current mode: 80 x 25
   // in text, 40 x 25 in mode 13h.
@@ -164,6 +172,7 @@ class Machine {
   std::function<std::uint32_t()> calendar_clock_;
   std::function<double()> monotonic_clock_;  // empty: steady_clock, read directly
   std::function<void(std::uint16_t, std::uint8_t)> port_watcher_;
+  std::function<void(double)> sleeper_;  // empty: the host's sleep
   std::uint32_t rand_state_ = 1;
 };
 

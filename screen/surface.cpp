@@ -15,10 +15,10 @@ void PlotPixel(int x, int y, std::uint8_t colour, ScreenSurface where) {
   where[(y << 8) + (y << 6) + x] = colour;
 }
 
-// Bit 3 of Input Status 1 is set while the beam returns to the top. Waiting
-// for it to rise first makes sure the end we see is the end of a whole
-// retrace, not of one that was already nearly over when we were called;
-// called inside a retrace, the first loop falls straight through.
+// Bit 3 of Input Status 1 is set while the beam returns to the top. A call
+// made while the display draws waits for the next retrace to begin and
+// then to end; one made inside a retrace falls straight through the first
+// loop and returns when that retrace ends.
 void AwaitRetraceEnd() {
   while (!(PortIn(INPUT_STATUS_1) & STATUS_VERTICAL_RETRACE)) {
   }

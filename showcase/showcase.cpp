@@ -14,8 +14,9 @@ namespace {
 constexpr int MODE_TEXT = 0x03;
 constexpr int MODE_13H = 0x13;
 
-// The captions are drawn in colour 7 by the BIOS, so every palette shown
-// keeps entry 0 black and entry 7 light grey; the bands use entries 16..254.
+// The captions are drawn in colour 7 by the BIOS, so every palette built
+// here keeps entry 0 black and entry 7 light grey (only dimming darkens
+// them, with the rest); the bands use entries 16..254.
 constexpr int CAPTION_COLOUR = 7;
 constexpr int BAND_FIRST = 16;
 constexpr int BAND_LAST = 254;
@@ -122,7 +123,8 @@ void ShowRamp(Palette* rainbow) {
   pc::ReadKey();
 }
 
-// One place a frame, twice round the bands' 239 entries: eight seconds.
+// One place a frame, twice round the bands' 239 entries: 478 frames, about
+// seven seconds.
 void ShowCycling(const Palette* rainbow) {
   Recaption("RotatePalette: one place a frame");
   Palette turning;
@@ -135,7 +137,7 @@ void ShowCycling(const Palette* rainbow) {
   pc::ReadKey();
 }
 
-// Down to black in 64 frames, then back up one step of 63 a frame.
+// Down to black in 64 frames, then back up in 63 frames, one step each.
 void ShowDimAndRaise(const Palette* rainbow) {
   Recaption("DimPalette down, RaisePalette up");
   Palette shown;

@@ -46,6 +46,49 @@ TEST_F(PaletteTest, WriteThenReadGivesTheSameTableWhereverTheDacWasLeft) {
   EXPECT_EQ(Bytes(read), Bytes(written));
 }
 
+struct PortWrite {
+  std::uint16_t port;
+  std::uint8_t value;
+  bool operator==(const PortWrite&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const PortWrite& w) {
+  return os << std::hex << w.port << "h <- " << std::dec << int{w.value};
+}
+
+// Every port write a call makes, in order.
+template <typename Call>
+std::vector<PortWrite> WritesOf(Call call) {
+  std::vector<PortWrite> writes;
+  pc::TheMachine().WatchPortWrites([&](std::uint16_t port, std::uint8_t value) { writes.push_back({port, value}); });
+  call();
+  pc::TheMachine().WatchPortWrites(nullptr);
+  return writes;
+}
+
+// Each entry is selected through its index port before its three components.
+TEST_F(PaletteTest, EveryEntryIsSelectedAgain) {
+  Palette p;
+  FillRunning(&p);
+  std::vector<PortWrite> load, blank, read_selects;
+  for (int i = 0; i < 256; ++i) {
+    load.push_back({DAC_WRITE_INDEX, static_cast<std::uint8_t>(i)});
+    blank.push_back({DAC_WRITE_INDEX, static_cast<std::uint8_t>(i)});
+    read_selects.push_back({DAC_READ_INDEX, static_cast<std::uint8_t>(i)});
+    for (int c = 0; c < 3; ++c) {
+      load.push_back({DAC_DATA, p[3 * i + c]});
+      blank.push_back({DAC_DATA, 0});
+    }
+  }
+  EXPECT_EQ(WritesOf([&] { WritePalette(&p); }), load);
+  EXPECT_EQ(WritesOf([] { BlankPalette(); }), blank);
+  Palette read;
+  EXPECT_EQ(WritesOf([&] { ReadPalette(&read); }), read_selects);
+  // The fade loads the DAC the same way, 128 times.
+  const auto fade = WritesOf([&] { CrossFadePalette(&p, &p); });
+  ASSERT_EQ(fade.size(), 128u * load.size());
+  for (std::size_t i = 0; i < fade.size(); ++i) ASSERT_EQ(fade[i], load[i % load.size()]) << "write " << i;
+}
+
 TEST_F(PaletteTest, BlankPaletteMakesEveryEntryBlack) {
   Palette p;
   FillRunning(&p, 1);
@@ -179,6 +222,20 @@ TEST(BuildRampPaletteTest, RedThenWhite) {
   EXPECT_EQ(Entry(g.p, 254), (Rgb{63, 62, 62}));
   EXPECT_EQ(Entry(g.p, 255), (Rgb{0, 0, 0}));
   EXPECT_TRUE(g.Intact());
+}
+
+// White down to black over 191 entries: the step, -63 * 512 / 191, truncates
+// toward zero to -168 (a floor would give -169, and entry 100 would be 29).
+TEST(BuildRampPaletteTest, AFallingRampStepsByTheTruncatedQuotient) {
+  const RampKey keys[] = {{63, 63, 63, 0}, {0, 0, 0, 191}};
+  Guarded g;
+  BuildRampPalette(keys, 1, &g.p);
+  for (int i = 0; i < 191; ++i) {
+    const int c = (63 * 512 - 168 * i) >> 9;
+    ASSERT_EQ(Entry(g.p, i), (Rgb{c, c, c})) << "entry " << i;
+  }
+  EXPECT_EQ(Entry(g.p, 100), (Rgb{30, 30, 30}));
+  EXPECT_EQ(Entry(g.p, 190), (Rgb{0, 0, 0}));  // one step short of black: 32256 - 31920 = 336, >> 9 = 0
 }
 
 TEST(BuildRampPaletteTest, OnlyTheDifferencesBetweenKeyIndexesCount) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -90,6 +91,48 @@ TEST_F(SurfaceTest, AwaitRetraceEndReturnsJustAfterARetraceHasEnded) {
   }
 }
 
+// While a program polls the port, the machine naps until just before the
+// retrace. A nap that runs late must not make the wait miss that retrace
+// and take another frame; and a loop with work between its reads never naps.
+TEST_F(SurfaceTest, NapsWhilePollingNeverCostTheRetrace) {
+  const double frame = 1 / pc::REFRESH_HZ;
+  const double retrace_end = (100 + 414.0 / 449) * frame;  // frame 100's retrace ends here
+  const struct {
+    double late;        // how long each nap oversleeps
+    double read_gap;    // clock time between two reads of the port
+    int naps;           // the naps the wait takes
+  } cases[] = {
+      {0, 1e-6, 1},    {0.0005, 1e-6, 1}, {0.002, 1e-6, 1},
+      {0.009, 1e-6, 1},  // so late that it wakes in the next frame
+      {0, 50e-6, 0},     // work between reads: no naps
+  };
+  for (const auto& c : cases) {
+    double now = 100 * frame;
+    int naps = 0, reads_since_nap = 0;
+    pc::TheMachine().SetMonotonicClock([&] {
+      ++reads_since_nap;
+      return now += c.read_gap;
+    });
+    pc::TheMachine().SetSleeper([&](double seconds) {
+      if (++naps > 5) throw pc::Terminated{1};  // missing every retrace: it would wait for ever
+      reads_since_nap = 0;
+      now += seconds + c.late;
+    });
+    try {
+      AwaitRetraceEnd();
+    } catch (const pc::Terminated&) {
+      ADD_FAILURE() << "late " << c.late << ": every nap missed the retrace";
+    }
+    EXPECT_EQ(naps, c.naps) << "late " << c.late << ", gap " << c.read_gap;
+    if (c.late > 0.001) {
+      EXPECT_LE(reads_since_nap, 2) << "late " << c.late << ": the wait went on after the nap";
+    } else {
+      EXPECT_GE(now, retrace_end) << "late " << c.late << ", gap " << c.read_gap;
+      EXPECT_LT(now, retrace_end + 0.0001) << "late " << c.late << ", gap " << c.read_gap;
+    }
+  }
+}
+
 TEST(RoundHalfAwayTest, RoundsHalvesAwayFromZeroAndClampsToSixteenBits) {
   const float below_half = std::nextafter(0.5f, 0.0f);  // 0.49999997f; + 0.5f in float would be 1
   const float inf = std::numeric_limits<float>::infinity();
@@ -139,16 +182,57 @@ TEST_F(SurfaceTest, SmallCirclesWriteTheirStepsPoints) {
   }
 }
 
-// 32 single-precision additions of 0.05 make 1.5999995, still below 1.6, so
-// radius 20 takes a 33rd step, at an angle past the quarter turn: its
-// cosine is negative, and the circle gets (-1, +-20) and (1, +-20) from it.
-TEST_F(SurfaceTest, RadiusTwentyTakesThirtyThreeSteps) {
-  DrawCircle(160, 100, 20, 12);
-  const Offsets drawn = Drawn(160, 100);
-  for (auto offset : Mirrored({{1, 20}, {0, 20}, {20, 0}})) EXPECT_TRUE(drawn.count(offset)) << offset.first << "," << offset.second;
-  for (auto [dx, dy] : drawn) {
-    const double distance = std::hypot(dx, dy);
-    EXPECT_LT(std::abs(distance - 20), 0.75) << dx << "," << dy;
+// The walk as it is described, written out plainly: the radius, the step
+// and the angle are floats, every value made from them a double, and the
+// loop runs while the double sum, not the rounded angle, is below 1.6.
+struct Walk {
+  std::vector<std::pair<int, int>> points;  // (dx, dy) of each step
+  int steps = 0;
+};
+
+Walk ModelWalk(int radius) {
+  const float rf = static_cast<float>(radius > 0 ? radius : 1);
+  const float step = 1.0f / rf;
+  const auto round = [](double v) { return static_cast<int>(std::trunc(v > 0 ? v + 0.5 : v - 0.5)); };
+  Walk walk;
+  float angle = 0.0f;
+  for (;;) {
+    walk.points.emplace_back(round(double{rf} * std::cos(double{angle})), round(double{rf} * std::sin(double{angle})));
+    ++walk.steps;
+    const double sum = double{angle} + double{step};
+    angle = static_cast<float>(sum);
+    if (!(sum < 1.6)) return walk;
+  }
+}
+
+void DrawModel(int x, int y, const Walk& walk, std::uint8_t colour, std::uint8_t* frame) {
+  for (auto [dx, dy] : walk.points) {
+    for (auto [px, py] : {std::pair{x + dx, y + dy}, {x - dx, y - dy}, {x - dx, y + dy}, {x + dx, y - dy}}) {
+      if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT) frame[py * SCREEN_WIDTH + px] = colour;
+    }
+  }
+}
+
+// Radius 20 takes 33 steps, not 32: 32 single-precision additions of 0.05
+// come to 1.5999995, still below 1.6. A walk that kept its angle in double,
+// or its products in float, gives other pixels for many radii; the centres
+// put the arcs of large circles on the screen: whole, the corner quadrant,
+// the rightmost arc and the lowest.
+TEST_F(SurfaceTest, CirclesAreTheDescribedWalkForEveryRadiusToAThousand) {
+  EXPECT_EQ(ModelWalk(1).steps, 2);
+  EXPECT_EQ(ModelWalk(2).steps, 4);
+  EXPECT_EQ(ModelWalk(3).steps, 5);
+  EXPECT_EQ(ModelWalk(20).steps, 33);
+  static std::uint8_t expected[SCREEN_WIDTH * SCREEN_HEIGHT];
+  for (int r = 1; r <= 1000; ++r) {
+    const Walk walk = ModelWalk(r);
+    for (auto [x, y] : {std::pair{160, 100}, {0, 0}, {160 - r, 100}, {160, 100 - r}}) {
+      ClearBuffer(VgaScreen, 0);
+      std::memset(expected, 0, sizeof expected);
+      DrawCircle(x, y, r, 7);
+      DrawModel(x, y, walk, 7, expected);
+      ASSERT_TRUE(testutil::SameFrame(expected, VgaScreen)) << "radius " << r << " about (" << x << ", " << y << ")";
+    }
   }
 }
 
