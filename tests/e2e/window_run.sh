@@ -61,9 +61,12 @@ size=$(xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {prin
 read -r width height <<<"$size"
 [ "$width" -eq 960 ] && [ "$height" -eq 720 ] || fail "window is $width x $height, expected 960 x 720 (3 x 320 x 240)"
 
-# The opening screen's text lies inside the 4:3 picture.
-xwd -id "$wid" -silent >"$work/opening.xwd"
-"$pngdump" --xwd "$work/opening.xwd" | grep -q '^960x720 lit 0 ' || fail "the opening text is not at the left edge"
+# The opening screen's text lies inside the 4:3 picture. The window can be
+# mapped before its first frame is drawn, so the grab is tried until it shows.
+opening_at_left() {
+  xwd -id "$wid" -silent >"$work/opening.xwd" && "$pngdump" --xwd "$work/opening.xwd" | grep -q '^960x720 lit 0 '
+}
+wait_for 50 opening_at_left || fail "the opening text is not at the left edge"
 
 xdotool key --window "$wid" space
 wait_for 50 title_is "vgapoly: mode 13h" || fail "title '$(name)' at pass 1's title"
