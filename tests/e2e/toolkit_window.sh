@@ -5,6 +5,8 @@
 # is also written to standard output, and ends with status 0.
 set -u
 bin=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_lib.sh"
 work=$(mktemp -d)
 xvfb_pid= program_pid=
 cleanup() {
@@ -13,17 +15,12 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- stderr:"; cat "$work/err" 2>/dev/null; exit 1; }
-wait_for() {
-  local tenths=$1; shift
-  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+start_xvfb "$work/display"
 xvfb_pid=$!
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=$(display_in "$work/display") || fail "Xvfb did not start"
+export DISPLAY
 unset WAYLAND_DISPLAY
-export DISPLAY=:$(head -1 "$work/display")
 
 cd "$work" || fail "no work directory"
 "$bin" --display=window </dev/null >"$work/out" 2>"$work/err" &

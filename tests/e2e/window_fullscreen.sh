@@ -5,6 +5,8 @@
 # request, so this test runs one of its own.
 set -u
 bin=$(realpath "$1") pngdump=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_lib.sh"
 work=$(mktemp -d)
 xvfb_pid= wm_pid= program_pid=
 cleanup() {
@@ -14,16 +16,11 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-wait_for() {  # wait_for TENTHS COMMAND...: until the command succeeds
-  local tenths=$1; shift
-  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+start_xvfb "$work/display"
 xvfb_pid=$!
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
+DISPLAY=$(display_in "$work/display") || fail "Xvfb did not start"
+export DISPLAY
 unset WAYLAND_DISPLAY
 openbox >/dev/null 2>&1 &
 wm_pid=$!

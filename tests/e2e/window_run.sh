@@ -11,6 +11,7 @@ set -u
 bin=$(realpath "$1") pngdump=$(realpath "$2") xclose=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/transcript_lib.sh"
+. "$here/x_lib.sh"
 work=$(mktemp -d)
 xvfb_pid= alone_xvfb_pid= program_pid= alone_pid=
 cleanup() {
@@ -26,28 +27,21 @@ mkfifo "$work/keys"
 exec 4<>"$work/keys"
 
 fail() { echo "FAIL: $*"; echo "--- stderr:"; cat "$err" 2>/dev/null; exit 1; }
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-  local tenths=$1; shift
-  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
-# Xvfb picks a free display itself and tells us which (no race with other tests).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+start_xvfb "$work/display"
 xvfb_pid=$!
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/alone_display" 2>/dev/null &
+start_xvfb "$work/alone_display"
 alone_xvfb_pid=$!
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-wait_for 100 test -s "$work/alone_display" || fail "the second Xvfb did not start"
+display=$(display_in "$work/display") || fail "Xvfb did not start"
+alone_display=$(display_in "$work/alone_display") || fail "the second Xvfb did not start"
 unset WAYLAND_DISPLAY
 
 mkdir "$work/alone"
-(cd "$work/alone" && DISPLAY=:$(head -1 "$work/alone_display") exec "$bin" --display=window </dev/null \
+(cd "$work/alone" && DISPLAY=$alone_display exec "$bin" --display=window </dev/null \
   >"$work/alone.out" 2>"$work/alone.err" 4>&-) &
 alone_pid=$!
 
-export DISPLAY=:$(head -1 "$work/display")
+export DISPLAY=$display
 cd "$work" || fail "no work directory"
 "$bin" --display=window --capture "$cap" <"$work/keys" >"$out" 2>"$err" 4>&- &
 program_pid=$!

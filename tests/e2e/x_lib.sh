@@ -1,0 +1,19 @@
+# Shared by the window tests: waiting for a condition, and virtual X servers
+# of their own. Source it; it sets no traps and defines no fail.
+
+# wait_for TENTHS COMMAND...: until the command succeeds, for up to TENTHS
+# tenths of a second.
+wait_for() {
+  local tenths=$1 i
+  shift
+  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# start_xvfb FILE: starts an Xvfb in the background that picks a free display
+# itself and writes its number to FILE, so tests side by side never race for
+# one. $! is its pid afterwards.
+start_xvfb() { Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1" 2>/dev/null & }
+
+# display_in FILE: the display (":N") that FILE names, once its server is up.
+display_in() { wait_for 100 test -s "$1" && echo ":$(head -1 "$1")"; }
