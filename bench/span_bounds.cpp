@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "polygon/polygon.h"
+#include "polygon/span_stores.h"
 #include "screen/mode13h.h"
 
 namespace bench {
@@ -43,43 +44,8 @@ void MemsetBound(const SpanRecord& record, std::uint8_t* frame) {
 
 namespace {
 
-// Stores that write exactly n bytes from p, each with as few stores as its
-// size allows: two overlapping stores of one width cover any n from that
-// width to twice it, so only spans of more than two full vectors loop, and
-// that loop stores aligned.
-
-// n in 0..15, with 8-, 4-, 2- and 1-byte stores.
-inline __attribute__((always_inline)) void StoreShort(std::uint8_t* p, std::uint32_t n, std::uint64_t fill8) {
-  std::uint8_t* end = p + n;
-  if (n >= 8) {
-    std::memcpy(p, &fill8, 8);
-    std::memcpy(end - 8, &fill8, 8);
-  } else if (n >= 4) {
-    const auto f = static_cast<std::uint32_t>(fill8);
-    std::memcpy(p, &f, 4);
-    std::memcpy(end - 4, &f, 4);
-  } else if (n >= 2) {
-    const auto f = static_cast<std::uint16_t>(fill8);
-    std::memcpy(p, &f, 2);
-    std::memcpy(end - 2, &f, 2);
-  } else if (n == 1) {
-    *p = static_cast<std::uint8_t>(fill8);
-  }
-}
-
-// n in 0..320 with 16-byte stores.
-inline __attribute__((always_inline)) void StoreSse2(std::uint8_t* p, std::uint32_t n, __m128i fill16,
-                                                     std::uint64_t fill8) {
-  if (n < 16) return StoreShort(p, n, fill8);
-  std::uint8_t* end = p + n;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), fill16);
-  if (n > 32) {
-    auto* q = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 16) & ~std::uintptr_t{15});
-    for (; q + 16 < end; q += 16) _mm_store_si128(reinterpret_cast<__m128i*>(q), fill16);
-  }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 16), fill16);
-}
-
+// Each span written with the stores FillPolygonFast draws its spans with
+// (polygon/span_stores.h), inline, and nothing else around them.
 void VectorBoundSse2(const SpanRecord& record, std::uint8_t* frame) {
   const std::uint32_t* span = record.spans.data();
   for (const std::uint32_t triangle : record.triangles) {
@@ -87,36 +53,18 @@ void VectorBoundSse2(const SpanRecord& record, std::uint8_t* frame) {
     const __m128i fill16 = _mm_set1_epi8(static_cast<char>(colour));
     const std::uint64_t fill8 = colour * 0x0101010101010101ull;
     for (const std::uint32_t* end = span + (triangle >> 8); span != end; ++span) {
-      StoreSse2(frame + (*span & 0xFFFF), *span >> 16, fill16, fill8);
+      StoreSse2(frame + (*span & 0xFFFF), static_cast<int>(*span >> 16), fill16, fill8);
     }
   }
 }
 
+// Compiled for AVX2 as a whole, so that StoreAvx2 goes inline into the loop.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #endif
-
-// n in 0..320 with 32-byte stores, and 16-byte ones for 16..31.
-inline __attribute__((always_inline)) void StoreAvx2(std::uint8_t* p, std::uint32_t n, __m256i fill32,
-                                                     std::uint64_t fill8) {
-  std::uint8_t* end = p + n;
-  if (n < 32) {
-    if (n < 16) return StoreShort(p, n, fill8);
-    const __m128i fill16 = _mm256_castsi256_si128(fill32);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), fill16);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 16), fill16);
-    return;
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), fill32);
-  if (n > 64) {
-    auto* q = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 32) & ~std::uintptr_t{31});
-    for (; q + 32 < end; q += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(q), fill32);
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32), fill32);
-}
 
 void VectorBoundAvx2(const SpanRecord& record, std::uint8_t* frame) {
   const std::uint32_t* span = record.spans.data();
@@ -125,7 +73,7 @@ void VectorBoundAvx2(const SpanRecord& record, std::uint8_t* frame) {
     const __m256i fill32 = _mm256_set1_epi8(static_cast<char>(colour));
     const std::uint64_t fill8 = colour * 0x0101010101010101ull;
     for (const std::uint32_t* end = span + (triangle >> 8); span != end; ++span) {
-      StoreAvx2(frame + (*span & 0xFFFF), *span >> 16, fill32, fill8);
+      StoreAvx2(frame + (*span & 0xFFFF), static_cast<int>(*span >> 16), fill32, fill8);
     }
   }
 }

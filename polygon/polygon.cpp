@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "polygon/span_stores.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VGAPOLY_X86 1
@@ -183,27 +185,6 @@ static inline void WalkEdge(int x1, int y1, int x2, int y2, int chain_top, int c
   }
 }
 
-// Writes exactly n bytes (0..15) of one colour from p: two overlapping
-// stores of one width cover any length from that width to twice it.
-// fill8 is the colour in all eight bytes.
-static inline __attribute__((always_inline)) void StoreShort(std::uint8_t* p, int n, std::uint64_t fill8) {
-  std::uint8_t* end = p + n;
-  if (n >= 8) {
-    std::memcpy(p, &fill8, 8);
-    std::memcpy(end - 8, &fill8, 8);
-  } else if (n >= 4) {
-    const auto fill4 = static_cast<std::uint32_t>(fill8);
-    std::memcpy(p, &fill4, 4);
-    std::memcpy(end - 4, &fill4, 4);
-  } else if (n >= 2) {
-    const auto fill2 = static_cast<std::uint16_t>(fill8);
-    std::memcpy(p, &fill2, 2);
-    std::memcpy(end - 2, &fill2, 2);
-  } else if (n == 1) {
-    *p = static_cast<std::uint8_t>(fill8);
-  }
-}
-
 // The spans of rows top..bottom, every one with both crossings: FastSpan's
 // pixels from EdgeFirst toward EdgeSecond, that end left out, each written
 // by Store(p, n). With Clip the columns are cut to the screen; without it
@@ -255,16 +236,7 @@ static void DrawSpansPlain(int top, int bottom, std::uint8_t colour) {
   const std::uint64_t fill8 = colour * 0x0101010101010101ull;
 #ifdef VGAPOLY_X86
   const __m128i fill16 = _mm_set1_epi8(static_cast<char>(colour));
-  DrawSpans<Clip>(top, bottom, [&](std::uint8_t* p, int n) {
-    if (n < 16) return StoreShort(p, n, fill8);
-    std::uint8_t* end = p + n;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), fill16);
-    if (n > 32) {
-      auto* q = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 16) & ~std::uintptr_t{15});
-      for (; q + 16 < end; q += 16) _mm_store_si128(reinterpret_cast<__m128i*>(q), fill16);
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 16), fill16);
-  });
+  DrawSpans<Clip>(top, bottom, [&](std::uint8_t* p, int n) { StoreSse2(p, n, fill16, fill8); });
 #else
   DrawSpans<Clip>(top, bottom, [&](std::uint8_t* p, int n) {
     if (n < 16) return StoreShort(p, n, fill8);
@@ -275,7 +247,8 @@ static void DrawSpansPlain(int top, int bottom, std::uint8_t colour) {
 
 #ifdef VGAPOLY_X86
 // The same with 32-byte stores, for processors that have AVX2; a span of
-// 16..31 bytes takes two 16-byte stores.
+// 16..31 bytes takes two 16-byte stores. Compiled for AVX2 as a whole, so
+// that StoreAvx2 goes inline into its spans.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
@@ -286,22 +259,7 @@ template <bool Clip>
 static void DrawSpansAvx2(int top, int bottom, std::uint8_t colour) {
   const std::uint64_t fill8 = colour * 0x0101010101010101ull;
   const __m256i fill32 = _mm256_set1_epi8(static_cast<char>(colour));
-  DrawSpans<Clip>(top, bottom, [&](std::uint8_t* p, int n) {
-    std::uint8_t* end = p + n;
-    if (n < 32) {
-      if (n < 16) return StoreShort(p, n, fill8);
-      const __m128i fill16 = _mm256_castsi256_si128(fill32);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), fill16);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 16), fill16);
-      return;
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), fill32);
-    if (n > 64) {
-      auto* q = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 32) & ~std::uintptr_t{31});
-      for (; q + 32 < end; q += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(q), fill32);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32), fill32);
-  });
+  DrawSpans<Clip>(top, bottom, [&](std::uint8_t* p, int n) { StoreAvx2(p, n, fill32, fill8); });
 }
 #if defined(__clang__)
 #pragma clang attribute pop
