@@ -23,6 +23,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$here/compare_lib.sh"
 
 pane() { tm capture-pane -p -t bench "$@"; }
 # Waits up to SECONDS for a line of the pane to match the extended regex.
@@ -79,18 +80,8 @@ round() {
   tm kill-server
 
   local none1 none2
-  read -r none1 none2 <<<"$(sed -n "s/^That's \([0-9][0-9]*\) polygons in 10 seconds$/\1/p" "$work/none.out" | tr '\n' ' ')"
-  echo "pass 1: terminal ${terminal[0]}, none $none1" >&2
-  echo "pass 2: terminal ${terminal[1]}, none $none2" >&2
-  awk -v t="${terminal[1]}" -v n="$none2" 'BEGIN { printf "%.3f\n", t / n }'
+  read -r none1 none2 <<<"$(counts "$work/none.out")"
+  share_of_none terminal "${terminal[0]}" "${terminal[1]}" "$none1" "$none2"
 }
 
-shares=()
-for ((r = 1; r <= ${ROUNDS:-3}; r++)); do
-  share=$(round) || exit 1
-  echo "round $r: pass 2 in the terminal: $share of none"
-  shares+=("$share")
-done
-median=$(printf '%s\n' "${shares[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-echo "median: pass 2 in the terminal at $median of none"
-awk -v m="$median" 'BEGIN { exit !(m >= 0.95) }'
+judge_rounds "in the terminal"

@@ -17,6 +17,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$here/compare_lib.sh"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
@@ -38,21 +39,10 @@ round() {
   wait "$keys_pid" 2>/dev/null
   keys_pid=
 
-  counts() { sed -n "s/^That's \([0-9][0-9]*\) polygons in 10 seconds$/\1/p" "$1" | tr '\n' ' '; }
   local none1 none2 window1 window2
   read -r none1 none2 <<<"$(counts "$work/none.out")"
   read -r window1 window2 <<<"$(counts "$work/window.out")"
-  echo "pass 1: window $window1, none $none1" >&2
-  echo "pass 2: window $window2, none $none2" >&2
-  awk -v w="$window2" -v n="$none2" 'BEGIN { printf "%.3f\n", w / n }'
+  share_of_none window "$window1" "$window2" "$none1" "$none2"
 }
 
-shares=()
-for ((r = 1; r <= ${ROUNDS:-3}; r++)); do
-  share=$(round) || exit 1
-  echo "round $r: pass 2 with the window: $share of none"
-  shares+=("$share")
-done
-median=$(printf '%s\n' "${shares[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-echo "median: pass 2 with the window at $median of none"
-awk -v m="$median" 'BEGIN { exit !(m >= 0.95) }'
+judge_rounds "with the window"
