@@ -12,40 +12,16 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(realpath "${1:-$here/../build/bench/app/vgapoly}")
 size=${SIZE:-160x50}
-export LC_ALL=C.utf8
+# The terminal tests' tmux server of our own, its pane and the waits on
+# what the pane shows, here on a server and session named for the bench.
+. "$here/../tests/e2e/tmux_lib.sh"
 socket="vgapoly-bench-$$"
-work=$(mktemp -d)
-none_pid=
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  [ -n "$none_pid" ] && kill "$none_pid" 2>/dev/null
-  tm kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+session=bench
 . "$here/compare_lib.sh"
-
-pane() { tm capture-pane -p -t bench "$@"; }
-# Waits up to SECONDS for a line of the pane to match the extended regex.
-wait_for() {
-  local pattern=$1 seconds=$2 i
-  for ((i = 0; i < seconds * 10; i++)); do
-    pane | grep -Eq -- "$pattern" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# Waits up to SECONDS for the pane to show a picture: cells of block symbols
-# in colour.
-wait_for_picture() {
-  local seconds=$1 i
-  for ((i = 0; i < seconds * 10; i++)); do
-    [ "$(pane | grep -oP '[\x{2580}-\x{259F}]' | wc -l)" -ge 20 ] && pane -e | grep -q $'\e\\[[0-9;]*[34]8;' && return 0
-    sleep 0.1
-  done
-  return 1
-}
-fail() {
+none_pid=
+# Every failure ends the run. It says why on stderr, since a round's output
+# is its share, and stops the none run the round started.
+die() {
   echo "terminal_vs_none: $*" >&2
   echo "--- pane:" >&2
   pane >&2
@@ -54,27 +30,24 @@ fail() {
 }
 
 round() {
-  tm new-session -d -s bench -x "${size%x*}" -y "${size#*x}" \
-    "env PS1='$ ' TERM=tmux-256color COLORTERM=truecolor bash --norc --noprofile"
-  tm set-option -t bench window-size manual
-  wait_for '^\$' 10 || fail "no shell prompt"
-  tm send-keys -t bench "$bin --display=terminal; echo \"exit=\$?\"" Enter
+  start_session "${size%x*}" "${size#*x}" COLORTERM=truecolor
+  tm send-keys -t "$session" "$bin --display=terminal; echo \"exit=\$?\"" Enter
   "$bin" --display=none </dev/null >"$work/none.out" &
   none_pid=$!
 
   local terminal=() pass
-  wait_for '^Take a look\.\.\.\.\.$' 10 || fail "no opening text"
+  wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
   for pass in 1 2; do
-    tm send-keys -t bench x
-    wait_for_picture 10 || fail "pass $pass: no title picture"
-    tm send-keys -t bench x
+    tm send-keys -t "$session" x
+    wait_for_picture 10 || die "pass $pass: no title picture"
+    tm send-keys -t "$session" x
     sleep 5
-    tm send-keys -t bench x  # waits in the type-ahead for the held picture
-    wait_for "^That's [0-9]+ polygons in 10 seconds" 20 || fail "pass $pass: no report"
+    tm send-keys -t "$session" x  # waits in the type-ahead for the held picture
+    wait_for "^That's [0-9]+ polygons in 10 seconds" 20 || die "pass $pass: no report"
     terminal+=("$(pane | sed -n "s/^That's \([0-9][0-9]*\) polygons in 10 seconds.*/\1/p" | head -1)")
   done
-  tm send-keys -t bench x
-  wait_for '^exit=' 10 || fail "the program did not end"
+  tm send-keys -t "$session" x
+  wait_for '^exit=' 10 || die "the program did not end"
   wait "$none_pid"
   none_pid=
   tm kill-server

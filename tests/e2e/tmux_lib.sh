@@ -15,9 +15,13 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 die() { echo "FAIL: $*"; echo "--- pane:"; tm capture-pane -p -t "$session" 2>/dev/null; exit 1; }
 
-# A detached session WIDTH x HEIGHT with a plain shell in it.
-start_session() {
-  tm new-session -d -s "$session" -x "$1" -y "$2" "env PS1='$ ' TERM=tmux-256color bash --norc --noprofile"
+# A detached session WIDTH x HEIGHT with a plain shell in it, whose
+# environment also holds any NAME=VALUE that follow.
+start_session() {  # start_session WIDTH HEIGHT [NAME=VALUE...]
+  local width=$1 height=$2
+  shift 2
+  tm new-session -d -s "$session" -x "$width" -y "$height" \
+    "env PS1='$ ' TERM=tmux-256color $* bash --norc --noprofile"
   tm set-option -t "$session" window-size manual
   wait_for '^\$' 10 || die "no shell prompt"
 }
