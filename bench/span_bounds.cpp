@@ -59,12 +59,7 @@ void VectorBoundSse2(const SpanRecord& record, std::uint8_t* frame) {
 }
 
 // Compiled for AVX2 as a whole, so that StoreAvx2 goes inline into the loop.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+VGAPOLY_AVX2_BEGIN
 
 void VectorBoundAvx2(const SpanRecord& record, std::uint8_t* frame) {
   const std::uint32_t* span = record.spans.data();
@@ -78,11 +73,7 @@ void VectorBoundAvx2(const SpanRecord& record, std::uint8_t* frame) {
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VGAPOLY_AVX2_END
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 

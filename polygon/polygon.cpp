@@ -249,23 +249,14 @@ static void DrawSpansPlain(int top, int bottom, std::uint8_t colour) {
 // The same with 32-byte stores, for processors that have AVX2; a span of
 // 16..31 bytes takes two 16-byte stores. Compiled for AVX2 as a whole, so
 // that StoreAvx2 goes inline into its spans.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+VGAPOLY_AVX2_BEGIN
 template <bool Clip>
 static void DrawSpansAvx2(int top, int bottom, std::uint8_t colour) {
   const std::uint64_t fill8 = colour * 0x0101010101010101ull;
   const __m256i fill32 = _mm256_set1_epi8(static_cast<char>(colour));
   DrawSpans<Clip>(top, bottom, [&](std::uint8_t* p, int n) { StoreAvx2(p, n, fill32, fill8); });
 }
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VGAPOLY_AVX2_END
 
 // Asked once, at load; the spans then choose by a plain flag.
 static const bool HAS_AVX2 = [] {

@@ -7,9 +7,8 @@
 //
 // Every one is inline and always inlined: a span is a few stores, and a call
 // for each would cost as much as the stores. A function that calls StoreAvx2
-// must itself be compiled for AVX2 (inside its own target region, like the
-// one below) to take it inline, and must run only where the processor has
-// AVX2.
+// must itself be compiled for AVX2 to take it inline, and must run only
+// where the processor has AVX2.
 
 #include <cstdint>
 #include <cstring>
@@ -46,21 +45,28 @@ inline __attribute__((always_inline)) void StoreSse2(std::uint8_t* p, int n, __m
   std::uint8_t* end = p + n;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), fill16);
   if (n > 32) {
-    auto* q = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 16) & ~std::uintptr_t{15});
+    auto* q =
+        reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 16) & ~std::uintptr_t{15});
     for (; q + 16 < end; q += 16) _mm_store_si128(reinterpret_cast<__m128i*>(q), fill16);
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 16), fill16);
 }
 
-// The AVX2 stores are compiled for AVX2 whatever the rest of the program is
-// compiled for; clang takes the target as an attribute on each function,
-// g++ as a pragma over the region.
+// The functions between VGAPOLY_AVX2_BEGIN and VGAPOLY_AVX2_END are
+// compiled for AVX2 whatever the rest of the program is compiled for; clang
+// takes the target as an attribute on each function, g++ as a pragma over
+// the region. The stores below sit in one, and so must every function that
+// calls StoreAvx2.
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#define VGAPOLY_AVX2_BEGIN \
+  _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
+#define VGAPOLY_AVX2_END _Pragma("clang attribute pop")
 #else
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#define VGAPOLY_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
+#define VGAPOLY_AVX2_END _Pragma("GCC pop_options")
 #endif
+
+VGAPOLY_AVX2_BEGIN
 
 // Any n with 32-byte stores, for processors that have AVX2; a span of 16..31
 // bytes takes two 16-byte stores.
@@ -76,16 +82,13 @@ inline __attribute__((always_inline)) void StoreAvx2(std::uint8_t* p, int n, __m
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), fill32);
   if (n > 64) {
-    auto* q = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 32) & ~std::uintptr_t{31});
+    auto* q =
+        reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 32) & ~std::uintptr_t{31});
     for (; q + 32 < end; q += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(q), fill32);
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32), fill32);
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VGAPOLY_AVX2_END
 
 #endif
