@@ -55,7 +55,6 @@ void Machine::Reset() {
   dac_.fill(0);
   dac_read_index_ = dac_read_step_ = 0;
   dac_write_index_ = dac_write_step_ = 0;
-  status_polled_ = false;
   last_status_read_ = 0;
   tight_polls_ = 0;
   mode_ = MODE_TEXT;
@@ -145,7 +144,7 @@ void Machine::Capture(ScreenState& out) const {
 
 std::uint8_t Machine::In(std::uint16_t port) {
   Poll();
-  if (port != INPUT_STATUS_1) status_polled_ = false;
+  if (port != INPUT_STATUS_1) tight_polls_ = 0;
   switch (port) {
     case INPUT_STATUS_1:
       return InputStatus1();
@@ -166,7 +165,7 @@ std::uint8_t Machine::In(std::uint16_t port) {
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {
   Poll();
-  status_polled_ = false;
+  tight_polls_ = 0;
   switch (port) {
     case DAC_READ_INDEX:
       dac_read_index_ = value;
@@ -202,8 +201,7 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
 // sees it clear.
 std::uint8_t Machine::InputStatus1() {
   double seconds = MonotonicSeconds();
-  const bool tight = status_polled_ && seconds - last_status_read_ < TIGHT_POLL_SECONDS;
-  tight_polls_ = tight ? tight_polls_ + 1 : 0;
+  tight_polls_ = seconds - last_status_read_ < TIGHT_POLL_SECONDS ? tight_polls_ + 1 : 0;
   if (tight_polls_ >= TIGHT_POLLS && (!monotonic_clock_ || sleeper_)) {
     const double frame = std::floor(seconds * REFRESH_HZ);
     const double retrace_at = (frame + (RETRACE_FIRST_LINE + 0.5) / LINES_PER_FRAME) / REFRESH_HZ;
@@ -226,7 +224,7 @@ std::uint8_t Machine::InputStatus1() {
   if (line >= RETRACE_FIRST_LINE && line < RETRACE_FIRST_LINE + RETRACE_LINES) {
     status |= STATUS_VERTICAL_RETRACE;
   }
-  status_polled_ = !(status & STATUS_VERTICAL_RETRACE);
+  if (status & STATUS_VERTICAL_RETRACE) tight_polls_ = 0;  // the poll has found what it waits for
   return status;
 }
 

@@ -143,9 +143,8 @@ class Machine {
   std::uint8_t dac_read_step_ = 0;
   std::uint8_t dac_write_index_ = 0;
   std::uint8_t dac_write_step_ = 0;
-  // Polling of 3DAh: whether the last port access read it outside a retrace,
-  // when, and how many such reads came close together in a row.
-  bool status_polled_ = false;
+  // Polling of 3DAh: when it was last read, and how many reads in a row,
+  // outside a retrace and with no other port access between, came close together.
   double last_status_read_ = 0;
   int tight_polls_ = 0;
 
