@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/file_write.h"
 #include "frontend/png.h"
-#include "frontend/screenshot.h"
+#include "frontend/reports.h"
 
 namespace frontend {
 namespace {

@@ -1,46 +1,33 @@
 #include "frontend/frontend.h"
 
-#include <array>
-
-#include "frontend/none.h"
-#include "frontend/terminal.h"
-#if VGAPOLY_WITH_WINDOW
-#include "frontend/window.h"
-#endif
-
 namespace frontend {
 
-namespace {
-
-constexpr std::array DRIVERS = {
-#if VGAPOLY_WITH_WINDOW
-    Driver{"window", CreateWindow},
-#endif
-    Driver{"terminal", CreateTerminal},
-    Driver{"none", CreateNone},
-};
-
-}  // namespace
-
-std::span<const Driver> Drivers() { return DRIVERS; }
-
 std::unique_ptr<FrontEnd> Choose(const Options& options, std::string& error) {
-  const bool any = options.display == "auto";
-  for (const Driver& driver : Drivers()) {
-    if (!any && options.display != driver.name) continue;
+  return ChooseFrom(Drivers(), options, error);
+}
+
+std::unique_ptr<FrontEnd> ChooseFrom(std::span<const Driver* const> drivers, const Options& options,
+                                     std::string& error) {
+  const bool any = options.display == AUTO;
+  // Under "auto" a driver that cannot start here is passed over quietly, but
+  // its reason is kept: if none starts, the user is told what each one said.
+  std::string reasons;
+  for (const Driver* driver : drivers) {
+    if (!any && options.display != driver->name) continue;
     std::string why_not;
-    if (auto front_end = driver.create(options, why_not)) return front_end;
+    if (auto front_end = driver->create(options, why_not)) return front_end;
     if (!any) {
       error = "cannot use --display=" + options.display + ": " + why_not;
       return nullptr;
     }
+    reasons += std::string(reasons.empty() ? "" : "; ") + driver->name + ": " + why_not;
   }
   if (any) {
-    error = "no display could start";
+    error = "no display could start" + (reasons.empty() ? std::string() : ": " + reasons);
   } else {
-    std::string names;
-    for (const Driver& driver : Drivers()) names += std::string(names.empty() ? "" : ", ") + driver.name;
-    error = "unknown display '" + options.display + "' (this build has: auto, " + names + ")";
+    std::string names = AUTO;
+    for (const Driver* driver : drivers) names += std::string(", ") + driver->name;
+    error = "unknown display '" + options.display + "' (this build has: " + names + ")";
   }
   return nullptr;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Front ends show the emulated PC to a person and feed it keys: a window, the
-// terminal the program runs in, or nothing at all. Each is a pc::Host; the
-// drivers sit in one table, chosen by name or, for "auto", the first that starts.
+// terminal the program runs in, or nothing at all. Each is a pc::Host behind
+// the small interface below, and offers itself as a Driver; the drivers sit
+// in one table (drivers.cpp), chosen by name or, for "auto", the first that
+// starts. A front end is one file that defines its Driver, plus its row in
+// the table: the options and the help are made from the table.
 
 #include <memory>
 #include <span>
@@ -13,7 +16,7 @@ namespace frontend {
 
 struct Options {
   std::string program = "vgapoly";  // the command's name, for the window's title
-  std::string display = "auto";  // auto | window | terminal | none
+  std::string display = "auto";  // "auto", or a driver's name
   std::string capture_dir;       // --capture DIR: a PNG at every key wait; empty for none
 };
 
@@ -29,16 +32,25 @@ class FrontEnd : public pc::Host {
 };
 
 struct Driver {
-  const char* name;
+  const char* name;       // what --display calls it
+  const char* about;      // what it shows, for --help
+  const char* auto_when;  // for --help's account of "auto": when auto takes it
   // Makes the front end, or returns nullptr and says why it cannot start here.
   std::unique_ptr<FrontEnd> (*create)(const Options& options, std::string& why_not);
 };
 
+// What --display=auto does: the first driver in the table that starts.
+inline constexpr const char* AUTO = "auto";
+
 // Every front end this build has, in the order "auto" tries them.
-std::span<const Driver> Drivers();
+std::span<const Driver* const> Drivers();
 
 // The front end `options.display` names, or for "auto" the first that can
-// start; nullptr with `error` set (one line) when the one named cannot.
+// start; nullptr with `error` set (one line) when none can: for a driver
+// named, why it cannot; for "auto", why each one tried could not.
 std::unique_ptr<FrontEnd> Choose(const Options& options, std::string& error);
+// The same, from the table `drivers`.
+std::unique_ptr<FrontEnd> ChooseFrom(std::span<const Driver* const> drivers, const Options& options,
+                                     std::string& error);
 
 }  // namespace frontend

@@ -6,15 +6,16 @@
 
 #include <cerrno>
 
+#include "frontend/keys.h"
+#include "pc/exit_status.h"
+
 namespace frontend {
 
-void KeyReader::Start(pc::Machine& machine, int fd, bool parse_escapes, int output_fd,
-                      int output_failed_status) {
+void KeyReader::Start(pc::Machine& machine, int fd, bool parse_escapes, int output_fd) {
   machine_ = &machine;
   fd_ = fd;
   parse_escapes_ = parse_escapes;
   output_fd_ = output_fd;
-  output_failed_status_ = output_failed_status;
   if (pipe2(wake_, O_CLOEXEC) != 0) {
     // Without a way to wake the thread it could not be stopped; the program
     // then runs without keys, as it would from an empty input.
@@ -76,7 +77,7 @@ void KeyReader::Run() {
     }
     if (fds[1].revents != 0) return;  // stopping: the input may still be open
     if (fds[2].revents & (POLLERR | POLLHUP | POLLNVAL)) {
-      machine_->Break(output_failed_status_);
+      machine_->Break(pc::EXIT_CONSOLE_LOST);
       output_fd_ = -1;
     }
     if (!input_open) continue;

@@ -22,10 +22,10 @@ class KeyReader {
 
   // Starts reading `fd`; `parse_escapes` for a terminal's bytes. With an
   // `output_fd` the thread also watches it, and once its reader has gone (a
-  // pipe closed at the far end) ends the program as a failed write would,
-  // without waiting for the next text, which may be a whole pass away.
-  void Start(pc::Machine& machine, int fd, bool parse_escapes, int output_fd = -1,
-             int output_failed_status = 0);
+  // pipe closed at the far end) ends the program as a failed write would
+  // (pc::EXIT_CONSOLE_LOST), without waiting for the next text, which may be
+  // a whole pass away.
+  void Start(pc::Machine& machine, int fd, bool parse_escapes, int output_fd = -1);
   // Ends the thread promptly, wherever it is; safe to call twice.
   void Stop();
 
@@ -38,7 +38,6 @@ class KeyReader {
   int fd_ = -1;
   bool parse_escapes_ = false;
   int output_fd_ = -1;
-  int output_failed_status_ = 0;
   int wake_[2] = {-1, -1};
   std::thread thread_;
   KeyParser parser_;

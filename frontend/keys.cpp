@@ -1,6 +1,7 @@
 #include "frontend/keys.h"
 
 #include "frontend/screenshot.h"
+#include "pc/exit_status.h"
 
 namespace frontend {
 
@@ -15,7 +16,7 @@ void PressKey(pc::Machine& machine, Key key) {
 
 void TypeCode(pc::Machine& machine, std::uint8_t code) {
   if (code == CTRL_C) {
-    machine.Break(BREAK_STATUS);
+    machine.Break(pc::EXIT_BREAK);
   } else {
     machine.PushKey(code);
   }

@@ -54,15 +54,14 @@ static_assert(KeyTableInOrder());
 
 // The control code Ctrl+C types; read at a key wait under DOS it is a break.
 inline constexpr std::uint8_t CTRL_C = 3;
-// Exit status of a break typed by the user.
-inline constexpr int BREAK_STATUS = 130;
 
 // What every front end does with a key: F12 saves a screenshot of what the
 // machine shows now, every other key pushes its codes into the machine.
 void PressKey(pc::Machine& machine, Key key);
 
 // What every front end does with a plain character code: Ctrl+C breaks at
-// once, wherever the program is; any other code goes into the key queue.
+// once (pc::EXIT_BREAK), wherever the program is; any other code goes into
+// the key queue.
 void TypeCode(pc::Machine& machine, std::uint8_t code);
 
 // How long F12 waits for the program's thread to hand over the screen; it

@@ -1,12 +1,10 @@
 #include "frontend/png.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <span>
 
+#include "frontend/colours.h"
 #include "frontend/text_image.h"
 
 namespace frontend {
@@ -18,6 +16,12 @@ struct Image {
   const std::uint8_t* pixels = nullptr;  // width * height palette indexes
   std::vector<png_color> palette;
 };
+
+std::vector<png_color> PngPalette(std::span<const Rgb> colours) {
+  std::vector<png_color> palette;
+  for (const Rgb& colour : colours) palette.push_back({colour.red, colour.green, colour.blue});
+  return palette;
+}
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
@@ -75,55 +79,20 @@ std::vector<std::uint8_t> EncodePng(const pc::ScreenState& screen) {
       image.width = pc::FRAME_WIDTH;
       image.height = pc::FRAME_HEIGHT;
       image.pixels = screen.frame.data();
-      image.palette.resize(256);
-      for (int i = 0; i < 256; ++i) {
-        image.palette[i] = {pc::DacTo8Bit(screen.dac[i * 3]), pc::DacTo8Bit(screen.dac[i * 3 + 1]),
-                            pc::DacTo8Bit(screen.dac[i * 3 + 2])};
-      }
+      image.palette = PngPalette(ExpandPalette(screen.dac));
     } else {
       text_pixels.resize(TEXT_IMAGE_PIXELS);
       DrawTextImage(screen, text_pixels);
       image.width = TEXT_IMAGE_WIDTH;
       image.height = TEXT_IMAGE_HEIGHT;
       image.pixels = text_pixels.data();
-      for (const auto& colour : TEXT_COLOURS) {
-        image.palette.push_back(
-            {pc::DacTo8Bit(colour[0]), pc::DacTo8Bit(colour[1]), pc::DacTo8Bit(colour[2])});
-      }
+      image.palette = PngPalette(TEXT_PALETTE);
     }
     if (!Encode(image, out)) out.clear();
   } catch (...) {
     out.clear();
   }
   return out;
-}
-
-std::string WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
-                           FileMode mode, bool* exists) {
-  if (exists != nullptr) *exists = false;
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == FileMode::CREATE_NEW ? O_EXCL : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0) {
-    if (errno == EEXIST && exists != nullptr) *exists = true;
-    return std::strerror(errno);
-  }
-  std::size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error != 0) {
-    ::unlink(path.c_str());
-    return std::strerror(error);
-  }
-  return {};
 }
 
 }  // namespace frontend

@@ -1,45 +1,18 @@
 #include "frontend/screenshot.h"
 
 #include <cstdio>
-#include <mutex>
 #include <string>
+#include <vector>
 
+#include "frontend/file_write.h"
 #include "frontend/png.h"
+#include "frontend/reports.h"
 
 namespace frontend {
 
 namespace {
-
 constexpr int MAX_SCREENSHOTS = 9999;  // vgapoly-0001.png .. vgapoly-9999.png
-
-std::mutex reports_mutex;
-bool reports_held = false;
-std::string held_reports;
-
 }  // namespace
-
-void Report(const std::string& line) {
-  std::lock_guard lock(reports_mutex);
-  if (reports_held) {
-    held_reports += line;
-    held_reports += '\n';
-    return;
-  }
-  std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-void HoldReports() {
-  std::lock_guard lock(reports_mutex);
-  reports_held = true;
-}
-
-std::string TakeHeldReports() {
-  std::lock_guard lock(reports_mutex);
-  reports_held = false;
-  std::string taken;
-  taken.swap(held_reports);
-  return taken;
-}
 
 void SaveScreenshot(const pc::ScreenState& screen) {
   const std::vector<std::uint8_t> bytes = EncodePng(screen);

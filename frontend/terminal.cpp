@@ -1,4 +1,11 @@
-#include "frontend/terminal.h"
+// The terminal front end: the emulated screen shown in the terminal the
+// program was started from, on its alternate screen. Text mode is real text
+// (code page 437 as Unicode) laid out as the 80 x 25 screen lays it out;
+// mode 13h is a picture drawn with libchafa (sixel or kitty graphics where
+// the terminal has them, else Unicode symbols in colour), fitted to the
+// terminal in the 4:3 shape of a VGA monitor. A render thread of its own
+// asks the machine for snapshots about 30 times a second and redraws only
+// what changed; an input thread turns the terminal's bytes into keys.
 
 #include <chafa.h>
 #include <fcntl.h>
@@ -10,14 +17,26 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
-#include "frontend/none.h"
-#include "frontend/screenshot.h"
-#include "pc/cp437.h"
+#include "frontend/colours.h"
+#include "frontend/frontend.h"
+#include "frontend/key_reader.h"
+#include "frontend/picture_box.h"
+#include "frontend/reports.h"
+#include "frontend/text_layout.h"
+#include "frontend/tty_mode.h"
+#include "pc/exit_status.h"
 
 namespace frontend {
 
@@ -38,38 +57,6 @@ constexpr char RESTORE[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char CLOSE_SEQUENCE[] = "\x1b\\";
 constexpr char EMERGENCY_RESTORE[] = "\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char TAKE_SCREEN[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-
-// A VGA monitor shows 320 x 200 in a 4:3 frame: pixels 1.2 times taller than wide.
-constexpr int SHAPE_WIDTH = 320;
-constexpr int SHAPE_HEIGHT = 240;
-
-bool BlankCell(std::uint16_t cell) {
-  const std::uint8_t code = cell & 0xFF;
-  return code == 0 || code == ' ';
-}
-
-// Cells of `row` up to the last non-blank one.
-int RowLength(const pc::ScreenState& screen, int row) {
-  int length = pc::TEXT_COLUMNS;
-  while (length > 0 && BlankCell(screen.text[row * pc::TEXT_COLUMNS + length - 1])) --length;
-  return length;
-}
-
-void AppendCells(const pc::ScreenState& screen, int row, int first, int count, std::string& out) {
-  for (int column = first; column < first + count; ++column) {
-    const std::uint8_t code = screen.text[row * pc::TEXT_COLUMNS + column] & 0xFF;
-    pc::AppendUtf8(pc::Cp437Glyph(code), out);
-  }
-}
-
-// Rows from the top through the last non-blank one or the cursor's.
-int RowsInUse(const pc::ScreenState& screen) {
-  int rows = std::clamp(screen.cursor_row + 1, 0, pc::TEXT_ROWS);
-  for (int row = pc::TEXT_ROWS - 1; row >= rows; --row) {
-    if (RowLength(screen, row) > 0) return row + 1;
-  }
-  return rows;
-}
 
 struct TermSize {
   int columns = 80;
@@ -98,49 +85,9 @@ bool SameTerminal(int a, int b) {
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
-}  // namespace
-
-TextLayout LayOutText(const pc::ScreenState& screen, int width) {
-  width = std::clamp(width, 1, pc::TEXT_COLUMNS);
-  TextLayout layout;
-  const int rows = RowsInUse(screen);
-  for (int row = 0; row < rows; ++row) {
-    int length = RowLength(screen, row);
-    if (row == screen.cursor_row) {
-      // The cursor's piece is shown even when only blanks lead up to it.
-      layout.cursor_line = static_cast<int>(layout.lines.size()) + screen.cursor_column / width;
-      layout.cursor_column = screen.cursor_column % width;
-      length = std::max(length, screen.cursor_column / width * width + 1);
-    }
-    for (int first = 0; first == 0 || first < length; first += width) {
-      std::string line;
-      const int count = std::clamp(RowLength(screen, row) - first, 0, width);
-      AppendCells(screen, row, first, count, line);
-      layout.lines.push_back(std::move(line));
-    }
-  }
-  return layout;
-}
-
-std::string FinalText(const pc::ScreenState& screen) {
-  if (screen.mode != pc::MODE_TEXT) return {};
-  // A blank cursor row is where the prompt goes, so it gets no line of its own.
-  int rows = RowsInUse(screen);
-  if (rows == screen.cursor_row + 1 && RowLength(screen, screen.cursor_row) == 0 &&
-      screen.cursor_column == 0) {
-    --rows;
-  }
-  std::string out;
-  for (int row = 0; row < rows; ++row) {
-    AppendCells(screen, row, 0, RowLength(screen, row), out);
-    out += '\n';
-  }
-  return out;
-}
-
 // The chafa side: what the terminal can show, and a canvas kept for the
 // current size.
-struct TerminalFrontEnd::Renderer {
+struct Renderer {
   ChafaTermInfo* term_info = nullptr;
   ChafaPixelMode pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
   ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
@@ -222,10 +169,8 @@ struct TerminalFrontEnd::Renderer {
   void Picture(const pc::ScreenState& screen, std::string& out) {
     // The palette is expanded once, then each pixel is a lookup.
     std::array<std::array<std::uint8_t, 4>, 256> colours;
-    for (int c = 0; c < 256; ++c) {
-      colours[c] = {pc::DacTo8Bit(screen.dac[c * 3]), pc::DacTo8Bit(screen.dac[c * 3 + 1]),
-                    pc::DacTo8Bit(screen.dac[c * 3 + 2]), 255};
-    }
+    const std::array<Rgb, 256> palette = ExpandPalette(screen.dac);
+    for (int c = 0; c < 256; ++c) colours[c] = {palette[c].red, palette[c].green, palette[c].blue, 255};
     for (int i = 0; i < pc::FRAME_BYTES; ++i) std::memcpy(&rgba[i * 4], colours[screen.frame[i]].data(), 4);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pc::FRAME_WIDTH,
                                  pc::FRAME_HEIGHT, pc::FRAME_WIDTH * 4);
@@ -238,8 +183,6 @@ struct TerminalFrontEnd::Renderer {
     g_string_free(printed, TRUE);
   }
 };
-
-namespace {
 
 // The text screen in the terminal's bytes: each line written whole from the
 // top, the rest of the terminal cleared, the cursor put where DOS has it.
@@ -259,7 +202,47 @@ void TextFrame(const pc::ScreenState& screen, const TermSize& size, std::string&
          std::to_string(layout.cursor_column + 1) + "H\x1b[?25h";
 }
 
-}  // namespace
+class TerminalFrontEnd final : public FrontEnd {
+ public:
+  // Draws on `out_fd`; keys from `in_fd`, parsed as a terminal's when
+  // `in_is_terminal` (and then in raw mode), else taken as they come.
+  TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal);
+  ~TerminalFrontEnd() override;
+
+  void Start(pc::Machine& machine) override;
+  void Stop() override;
+  void EmergencyRestore() override;
+
+ private:
+  void RenderLoop();
+  // Writes `bytes` as the terminal takes them; while it takes none, asks
+  // `give_up` every so often. False when given up or the terminal has gone.
+  bool Send(std::string_view bytes, const std::function<bool()>& give_up);
+  bool Stopping();
+  // Bytes written at the end, with `deadline` to get through.
+  void SendLast(std::string_view bytes, std::chrono::steady_clock::time_point deadline);
+
+  int in_fd_;
+  int out_fd_;
+  // The terminal opened again, non-blocking, for our writes: a terminal that
+  // stops reading then holds no thread, and the shell's descriptor keeps its
+  // own flags. -1 when it cannot be opened; out_fd_ is written then.
+  int write_fd_ = -1;
+  bool in_is_terminal_;
+  pc::Machine* machine_ = nullptr;
+  TtyMode tty_;
+  KeyReader keys_;
+  std::unique_ptr<Renderer> renderer_;
+  std::thread render_thread_;
+  std::mutex stop_mutex_;
+  std::condition_variable stop_changed_;
+  bool stopping_ = false;
+  std::atomic<bool> output_failed_{false};
+  bool write_cut_ = false;         // a write was given up: the terminal may be mid-sequence
+  bool holding_reports_ = false;   // standard error is this terminal, under our screen
+  volatile bool screen_taken_ = false;  // the alternate screen is up
+  bool stopped_ = false;
+};
 
 TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal)
     : in_fd_(in_fd), out_fd_(out_fd), in_is_terminal_(in_is_terminal) {}
@@ -367,7 +350,7 @@ bool TerminalFrontEnd::Send(std::string_view bytes, const std::function<bool()>&
         // The terminal has gone (hung up, closed): nothing can be shown, so
         // the program ends the way it does on a broken pipe.
         output_failed_ = true;
-        machine_->Break(BROKEN_PIPE_STATUS);
+        machine_->Break(pc::EXIT_CONSOLE_LOST);
         return false;
       }
       // Full: wait for room.
@@ -425,7 +408,7 @@ void TerminalFrontEnd::RenderLoop() {
   }
 }
 
-std::unique_ptr<FrontEnd> CreateTerminal(const Options& options, std::string& why_not) {
+std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
   const bool in_terminal = isatty(STDIN_FILENO);
   const bool out_terminal = isatty(STDOUT_FILENO);
   if (!out_terminal) {
@@ -440,5 +423,14 @@ std::unique_ptr<FrontEnd> CreateTerminal(const Options& options, std::string& wh
   }
   return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, in_terminal);
 }
+
+}  // namespace
+
+extern const Driver TERMINAL_DRIVER = {
+    "terminal",
+    "the terminal: text as text, mode 13h as a picture",
+    "the terminal if standard output is one",
+    Create,
+};
 
 }  // namespace frontend

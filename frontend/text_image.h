@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "frontend/colours.h"
 #include "pc/screen_state.h"
 
 namespace frontend {
@@ -18,13 +19,15 @@ inline constexpr int TEXT_IMAGE_HEIGHT = pc::TEXT_ROWS * TEXT_CELL_HEIGHT;    //
 inline constexpr int TEXT_IMAGE_PIXELS = TEXT_IMAGE_WIDTH * TEXT_IMAGE_HEIGHT;
 
 // The sixteen text colours of the attribute controller, as six-bit DAC values
-// (red, green, blue). Colour 6 is brown, not dark yellow, as on every VGA.
-inline constexpr std::array<std::array<std::uint8_t, 3>, 16> TEXT_COLOURS = {{
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-    {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-}};
+// (red, green, blue for each). Colour 6 is brown, not dark yellow, as on every VGA.
+inline constexpr std::array<std::uint8_t, 16 * 3> TEXT_COLOURS = {
+    0, 0, 0,    0, 0, 42,   0, 42, 0,   0, 42, 42,
+    42, 0, 0,   42, 0, 42,  42, 21, 0,  42, 42, 42,
+    21, 21, 21, 21, 21, 63, 21, 63, 21, 21, 63, 63,
+    63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63,
+};
+// The same, as a display shows them.
+inline constexpr std::array<Rgb, 16> TEXT_PALETTE = ExpandPalette(TEXT_COLOURS);
 
 // Draws every cell of `screen.text` into `pixels` (TEXT_IMAGE_PIXELS bytes):
 // the attribute's low nibble is the foreground, bits 4..6 the background;

@@ -1,7 +1,6 @@
-// What keys and text typed into the window send to the machine, and where
-// the picture sits in a window of any size.
+// What keys and text typed into the window send to the machine.
 
-#include "frontend/window.h"
+#include "frontend/window_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -73,41 +72,6 @@ TEST(WindowTextTest, TypedTextBecomesCodePage437) {
   EXPECT_EQ(frontend::TextCodes("\xE2\x82\xAC"), Codes{});     // euro: not in code page 437
   EXPECT_EQ(frontend::TextCodes("\xF0\x9F\x98\x80x"), Codes{'x'});
 }
-
-}  // namespace
-
-namespace frontend {
-void PrintTo(const Box& box, std::ostream* out) {
-  *out << box.width << " x " << box.height << " at (" << box.x << ", " << box.y << ")";
-}
-}  // namespace frontend
-
-namespace {
-
-struct BoxCase {
-  const char* name;
-  int width, height;
-  frontend::Box want;
-};
-
-class PictureBoxTest : public testing::TestWithParam<BoxCase> {};
-
-TEST_P(PictureBoxTest, KeepsTheShapeAndCentres) {
-  const BoxCase& c = GetParam();
-  const frontend::Box box = frontend::PictureBox(c.width, c.height);
-  EXPECT_EQ(box, c.want);
-  EXPECT_EQ(box.width * 3, box.height * 4);  // always 4:3
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PictureBoxTest,
-    testing::Values(BoxCase{"Exact3x", 960, 720, {0, 0, 960, 720}},
-                    BoxCase{"WideBarsLeftAndRight", 1920, 1080, {320, 60, 1280, 960}},
-                    BoxCase{"TallBarsAboveAndBelow", 700, 1000, {30, 260, 640, 480}},
-                    BoxCase{"JustShortOf2xStays1x", 639, 479, {159, 119, 320, 240}},
-                    BoxCase{"SmallerThan1xScalesDownByWidth", 160, 200, {0, 40, 160, 120}},
-                    BoxCase{"SmallerThan1xScalesDownByHeight", 300, 120, {70, 0, 160, 120}}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 #endif

@@ -18,6 +18,7 @@
 #include "frontend/key_parser.h"
 #include "frontend/key_reader.h"
 #include "frontend/keys.h"
+#include "pc/exit_status.h"
 #include "pc/machine.h"
 
 namespace {
@@ -162,7 +163,7 @@ void ThroughReader(const std::uint8_t* bytes, std::size_t n, const std::vector<K
       for (std::size_t i = 0; i <= codes.size(); ++i) machine.ReadKey();
       Fail("a Ctrl+C gave no break", 0);
     } catch (const pc::Terminated& terminated) {
-      if (terminated.status != frontend::BREAK_STATUS) Fail("a break with the wrong status", 0);
+      if (terminated.status != pc::EXIT_BREAK) Fail("a break with the wrong status", 0);
     }
   } else {
     for (std::size_t i = 0; i < codes.size(); ++i) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/terminal.h"
+#include "frontend/text_layout.h"
 
 namespace frontend {
 namespace {

@@ -1,6 +1,6 @@
-// The none front end's transcript, and how the keys reach the machine.
+// The console's transcript, and how the keys reach the machine.
 
-#include "frontend/none.h"
+#include "frontend/console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontend/key_reader.h"
+#include "pc/exit_status.h"
 #include "pc/machine.h"
 
 namespace frontend {
@@ -47,21 +48,22 @@ struct Pipe {
   }
 };
 
-TEST(NoneFrontEnd, EachScreenStartsOnALineOfItsOwn) {
+TEST(Transcript, EachScreenStartsOnALineOfItsOwn) {
   Pipe out;
   {
-    NoneFrontEnd none(-1, out.write_end, false);
-    none.ModeSet(0x03);  // nothing written yet: already at a line start
-    none.Console("Take a look.....\n");
-    none.ModeSet(0x13);  // after a newline: none added
-    none.Console("Original line routine....");
-    none.ModeSet(0x03);
-    none.Console("That's 5 polygons in 10 seconds");
-    none.Console("\nAbout 0 polys per second");
-    none.ModeSet(0x13);
-    none.ModeSet(0x13);  // one newline, however many switches
-    none.Console("");
-    none.ModeSet(0x03);
+    Transcript transcript(out.write_end);
+    transcript.ModeSet();  // nothing written yet: already at a line start
+    transcript.Console("Take a look.....\n");
+    transcript.ModeSet();  // after a newline: none added
+    transcript.Console("Original line routine....");
+    transcript.ModeSet();
+    transcript.Console("That's 5 polygons in 10 seconds");
+    transcript.Console("\nAbout 0 polys per second");
+    transcript.ModeSet();
+    transcript.ModeSet();  // one newline, however many switches
+    transcript.Console("");
+    transcript.ModeSet();
+    transcript.Finish();  // a pipe gets the bytes as printed
   }
   EXPECT_EQ(out.Drain(),
             "Take a look.....\n"
@@ -69,47 +71,49 @@ TEST(NoneFrontEnd, EachScreenStartsOnALineOfItsOwn) {
             "That's 5 polygons in 10 seconds\nAbout 0 polys per second\n");
 }
 
-TEST(NoneFrontEnd, CodePage437BecomesUtf8) {
+TEST(Transcript, CodePage437BecomesUtf8) {
   Pipe out;
   {
-    NoneFrontEnd none(-1, out.write_end, false);
-    none.Console("\xC4\xC4 \x01\xDB" "a\n");
+    Transcript transcript(out.write_end);
+    transcript.Console("\xC4\xC4 \x01\xDB" "a\n");
   }
   EXPECT_EQ(out.Drain(), "\u2500\u2500 \x01\u2588a\n");  // controls stay controls
 }
 
-TEST(NoneFrontEnd, BrokenPipeEndsTheProgramQuietly) {
+TEST(Transcript, BrokenPipeEndsTheProgramQuietly) {
   signal(SIGPIPE, SIG_IGN);  // as main sets it: the write reports EPIPE instead
-  Pipe in, out;
+  Pipe out;
   out.CloseRead();
   pc::Machine machine;
-  NoneFrontEnd none(in.read_end, out.write_end, false);
-  none.Start(machine);
-  none.Console("Hello\n");
+  Transcript transcript(out.write_end);
+  transcript.Attach(machine);
+  transcript.Console("Hello\n");
   EXPECT_TRUE(machine.BreakPending());
   try {
     machine.Time();
     ADD_FAILURE() << "no break";
   } catch (const pc::Terminated& terminated) {
-    EXPECT_EQ(terminated.status, BROKEN_PIPE_STATUS);
+    EXPECT_EQ(terminated.status, pc::EXIT_CONSOLE_LOST);
   }
-  none.Stop();
-  none.Stop();  // twice is harmless
+  transcript.Finish();
+  transcript.Finish();  // twice is harmless
 }
 
-TEST(NoneFrontEnd, ReaderGoneMidPassEndsTheProgramWithoutWaitingForText) {
+// The key reader watches the transcript's descriptor too: a reader gone
+// while the program draws ends it, without waiting for the next text.
+TEST(KeyReader, ReaderGoneMidPassEndsTheProgramWithoutWaitingForText) {
   Pipe in, out;
   pc::Machine machine;
-  NoneFrontEnd none(in.read_end, out.write_end, false);
-  none.Start(machine);
+  KeyReader reader;
+  reader.Start(machine, in.read_end, false, out.write_end);
   out.CloseRead();  // nothing is being written: the program is drawing
   try {
     machine.ReadKey();  // returns only through the break
     ADD_FAILURE() << "no break";
   } catch (const pc::Terminated& terminated) {
-    EXPECT_EQ(terminated.status, BROKEN_PIPE_STATUS);
+    EXPECT_EQ(terminated.status, pc::EXIT_CONSOLE_LOST);
   }
-  none.Stop();
+  reader.Stop();
 }
 
 // Keys from a file or a pipe are its bytes; from a terminal, parsed.
@@ -154,7 +158,7 @@ TEST(KeyReader, TerminalBytesAreParsedAndCtrlCBreaks) {
     machine.ReadKey();
     ADD_FAILURE() << "no break";
   } catch (const pc::Terminated& terminated) {
-    EXPECT_EQ(terminated.status, BREAK_STATUS);
+    EXPECT_EQ(terminated.status, pc::EXIT_BREAK);
   }
   reader.Stop();  // the input is still open: Stop must not wait for it
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The console's transcript: what the program prints, written to a descriptor
+// as UTF-8, byte for byte (code page 437 translated), with a new line at a
+// mode switch when the text before it did not end one, so each screen of the
+// transcript begins on a line of its own. The none front end is this and its
+// keys; the window writes the same transcript to the terminal that started it.
+//
+// When the descriptor can no longer be written (its reader gone, a closed
+// descriptor, a full disk) the transcript cannot be delivered, so the program
+// ends, quietly, with pc::EXIT_CONSOLE_LOST.
+
+#include <cstdint>
+#include <string_view>
+
+#include "pc/machine.h"
+
+namespace frontend {
+
+class Transcript {
+ public:
+  explicit Transcript(int fd) : fd_(fd) {}
+
+  // The machine to end when the writes fail; until then a failure only stops them.
+  void Attach(pc::Machine& machine) { machine_ = &machine; }
+
+  // Bytes the program printed (code page 437).
+  void Console(std::string_view cp437);
+  // The BIOS has switched modes: the next screen starts a line of its own.
+  void ModeSet();
+  // The program has ended. A break can end it mid-line; on a terminal the
+  // shell's prompt then starts a line of its own. A file or a pipe gets the
+  // bytes as printed.
+  void Finish();
+
+ private:
+  void Write(std::string_view utf8);
+
+  int fd_;
+  pc::Machine* machine_ = nullptr;
+  bool at_line_start_ = true;  // nothing written yet counts as a line start
+  bool failed_ = false;
+};
+
+}  // namespace frontend
