@@ -1,6 +1,6 @@
 #pragma once
 // Runs a program of the emulated PC as a Linux command: the host options
-// (--display, --capture, --help), the front end, signals and the restore.
+// (options.h), the front end, signals and the restore.
 
 namespace app {
 
@@ -12,8 +12,7 @@ struct Program {
 
 // Parses the host options, shows the machine through the chosen front end
 // and runs the program to its end, a break or a signal. Returns the exit
-// status: 0 at the end, 128 + n for signal n (130 for a break), 141 when the
-// console can no longer be written, 2 for a usage error.
+// status, one of pc/exit_status.h's table.
 int RunHosted(const Program& program, int argc, char** argv);
 
 }  // namespace app

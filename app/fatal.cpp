@@ -1,0 +1,97 @@
+#include "app/fatal.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <iterator>
+
+namespace app {
+
+namespace {
+
+frontend::FrontEnd* volatile g_front_end = nullptr;
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+struct sigaction g_previous[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
+// The command's name for the one line a fatal fault leaves behind.
+const char* volatile g_program_name = "";
+volatile sig_atomic_t g_fatal_reported = 0;
+
+// Says in one line, once, what ended the program, after the restore has put
+// the terminal back, so the line is not lost with the front end's screen.
+// One write of a buffer on the stack: safe in a signal handler.
+void ReportFatal(const char* what) {
+  if (g_fatal_reported) return;
+  g_fatal_reported = 1;
+  char line[256];
+  std::size_t n = 0;
+  for (const char* part : {static_cast<const char*>(g_program_name), ": fatal error: ", what}) {
+    while (*part && n < sizeof line - 1) line[n++] = *part++;
+  }
+  line[n++] = '\n';
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line, n);
+}
+
+const char* FatalSignalName(int signo) {
+  switch (signo) {
+    case SIGSEGV: return "invalid memory access (SIGSEGV)";
+    case SIGBUS: return "bus error (SIGBUS)";
+    case SIGABRT: return "aborted (SIGABRT)";
+    case SIGFPE: return "arithmetic fault (SIGFPE)";
+    default: return "illegal instruction (SIGILL)";
+  }
+}
+
+void OnFatalSignal(int signo) {
+  if (frontend::FrontEnd* front_end = g_front_end) front_end->EmergencyRestore();
+  ReportFatal(FatalSignalName(signo));
+  // Hand the fault on to whoever had it before (the default, or a sanitizer).
+  for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i) {
+    if (FATAL_SIGNALS[i] == signo) sigaction(signo, &g_previous[i], nullptr);
+  }
+  raise(signo);
+}
+
+// An exception no one catches, on any thread (a front end's, the
+// program's): the terminal back first, then what it said, then the abort.
+[[noreturn]] void OnTerminate() {
+  if (frontend::FrontEnd* front_end = g_front_end) front_end->EmergencyRestore();
+  const char* what = "terminated with no exception to say why";
+  const std::exception_ptr exception = std::current_exception();
+  if (exception) {
+    try {
+      std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+      what = "an exception of unknown type";
+    }
+  }
+  ReportFatal(what);
+  std::abort();
+}
+
+}  // namespace
+
+void InstallFatalHandlers(const char* program) {
+  g_program_name = program;
+  // A stack overflow leaves no stack to run the handler on, so it gets one of its own.
+  static char alternate_stack[64 * 1024];
+  stack_t stack{};
+  stack.ss_sp = alternate_stack;
+  stack.ss_size = sizeof alternate_stack;
+  sigaltstack(&stack, nullptr);
+  for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(FATAL_SIGNALS[i], &action, &g_previous[i]);
+  }
+  std::set_terminate(OnTerminate);
+}
+
+void RestoreOnFatal(frontend::FrontEnd* front_end) { g_front_end = front_end; }
+
+}  // namespace app

@@ -1,0 +1,183 @@
+#include "app/options.h"
+
+#include <string_view>
+
+#include "pc/exit_status.h"
+
+namespace app {
+
+namespace {
+
+// --help is laid out in two columns for an 80-column terminal: the option
+// (or key) from column 3, what it does from column 23, wrapped before column 80.
+constexpr std::size_t INDENT = 2;
+constexpr std::size_t WORDS_COLUMN = 22;
+constexpr std::size_t LINE_WIDTH = 79;
+
+// `text` wrapped at word boundaries into lines of at most LINE_WIDTH, the
+// first starting at `column` of the line begun in `out`, the others at `indent`.
+void AppendWrapped(std::string_view text, std::size_t column, std::size_t indent, std::string& out) {
+  bool first_word = true;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (!first_word && column + 1 + word.size() > LINE_WIDTH) {
+      out += '\n';
+      out.append(indent, ' ');
+      column = indent;
+      first_word = true;
+    }
+    if (!first_word) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    first_word = false;
+  }
+  out += '\n';
+}
+
+// One row of a two-column list: `left` from column 3, `words` from column 23
+// (on a line of their own when `left` runs into that column).
+void AppendRow(const std::string& left, const std::string& words, std::string& out) {
+  out.append(INDENT, ' ');
+  out += left;
+  if (INDENT + left.size() + 2 > WORDS_COLUMN) {
+    out += '\n';
+    out.append(WORDS_COLUMN, ' ');
+  } else {
+    out.append(WORDS_COLUMN - INDENT - left.size(), ' ');
+  }
+  AppendWrapped(words, WORDS_COLUMN, WORDS_COLUMN, out);
+}
+
+// "a, b, c or d"
+std::string ListOf(const std::vector<Choice>& choices) {
+  std::string list;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) list += i + 1 == choices.size() ? " or " : ", ";
+    list += choices[i].value;
+  }
+  return list;
+}
+
+std::vector<Choice> DisplayChoices() {
+  // "auto" is the first of the others that starts, so its words are theirs.
+  std::string tried;
+  for (const frontend::Driver* driver : frontend::Drivers()) {
+    tried += std::string(tried.empty() ? "" : ", else ") + driver->auto_when;
+  }
+  std::vector<Choice> choices = {{frontend::AUTO, tried + " (default)"}};
+  for (const frontend::Driver* driver : frontend::Drivers()) choices.push_back({driver->name, driver->about});
+  return choices;
+}
+
+std::string TakeDisplay(const std::string& value, Settings& settings) {
+  const std::vector<Choice> choices = DisplayChoices();
+  for (const Choice& choice : choices) {
+    if (choice.value == value) {
+      settings.front_end.display = value;
+      return {};
+    }
+  }
+  return "unknown display '" + value + "' (" + ListOf(choices) + ")";
+}
+
+std::string TakeCapture(const std::string& value, Settings& settings) {
+  if (value.empty()) return "--capture needs a directory";
+  settings.front_end.capture_dir = value;
+  return {};
+}
+
+std::string TakeHelp(const std::string&, Settings& settings) {
+  settings.help = true;
+  return {};
+}
+
+const Option OPTIONS[] = {
+    {"--display", nullptr, "NAME", nullptr, DisplayChoices, TakeDisplay},
+    {"--capture", nullptr, "DIR", "save a PNG at every key wait: DIR/01.png, DIR/02.png, ...", nullptr,
+     TakeCapture},
+    {"--help", "-h", nullptr, "show this help and exit", nullptr, TakeHelp},
+};
+
+// The keys every front end reads, for the help; what they type is frontend/keys.h.
+struct KeyHelp {
+  const char* keys;
+  std::string about;
+};
+
+std::vector<KeyHelp> Keys() {
+  return {
+      {"any key", "ends a pause of the program; keys typed ahead are kept"},
+      {"Ctrl+C, Ctrl+Break",
+       "a break: ends the program at once (exit status " + std::to_string(pc::EXIT_BREAK) + ")"},
+      {"F12", "saves a screenshot as vgapoly-NNNN.png in this directory"},
+      {"Alt+Enter", "in the window: fullscreen on and off"},
+  };
+}
+
+// The option `arg` names, with the value it carries after "=" in `value`.
+const Option* Find(std::string_view arg, std::string& value, bool& has_value) {
+  for (const Option& option : OPTIONS) {
+    const std::string_view name = option.name;
+    if (arg == name || (option.alias != nullptr && arg == option.alias)) return &option;
+    if (option.argument != nullptr && arg.size() > name.size() && arg.starts_with(name) &&
+        arg[name.size()] == '=') {
+      value = std::string(arg.substr(name.size() + 1));
+      has_value = true;
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const Option> HostOptions() { return OPTIONS; }
+
+std::string ParseArguments(std::span<char* const> arguments, Settings& settings) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view arg = arguments[i];
+    if (arg == "--") break;
+    std::string value;
+    bool has_value = false;
+    const Option* option = Find(arg, value, has_value);
+    if (option == nullptr) {
+      if (arg.starts_with("-") && arg != "-") return "unknown option '" + std::string(arg) + "' (try --help)";
+      continue;
+    }
+    if (option->argument != nullptr && !has_value) {
+      if (i + 1 >= arguments.size()) return std::string(arg) + " needs a value (try --help)";
+      value = arguments[++i];
+    }
+    if (std::string error = option->take(value, settings); !error.empty()) return error;
+  }
+  return {};
+}
+
+std::string Help(const std::string& program, const std::string& about) {
+  std::string help = "Usage: " + program + " [OPTION]...\n" + about + "\nOptions:\n";
+  for (const Option& option : OPTIONS) {
+    if (option.choices != nullptr) {
+      for (const Choice& choice : option.choices()) {
+        AppendRow(std::string(option.name) + "=" + choice.value, choice.about, help);
+      }
+      continue;
+    }
+    std::string left = option.alias != nullptr ? std::string(option.alias) + ", " + option.name : option.name;
+    if (option.argument != nullptr) left += std::string(" ") + option.argument;
+    AppendRow(left, option.about, help);
+  }
+  help += "\nKeys:\n";
+  for (const KeyHelp& key : Keys()) AppendRow(key.keys, key.about, help);
+  help += '\n';
+  AppendWrapped("When standard input is not a terminal its bytes are the keys, and after its end every "
+                "pause passes at once: " + program + " --display=none </dev/null runs unattended.",
+                0, 0, help);
+  return help;
+}
+
+}  // namespace app

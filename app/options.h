@@ -1,0 +1,51 @@
+#pragma once
+// The host options both commands take, in one table. The parser reads the
+// arguments by it and --help is written from it, so no option can be taken
+// without being listed, or listed without being taken. The values --display
+// takes, and their lines of help, come from the front ends' own table.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frontend/frontend.h"
+
+namespace app {
+
+// What the options ask for.
+struct Settings {
+  frontend::Options front_end;
+  bool help = false;  // show the help and exit
+};
+
+// One value of an option that gets a line of help of its own.
+struct Choice {
+  std::string value;
+  std::string about;
+};
+
+struct Option {
+  const char* name;      // "--capture"
+  const char* alias;     // another spelling ("-h"), or nullptr
+  const char* argument;  // its value in the help ("DIR"): given as NAME VALUE or NAME=VALUE; nullptr for a switch
+  const char* about;     // the help's words for it, when it has no choices
+  // The values it takes, each listed as NAME=VALUE with its own words; nullptr when any value goes.
+  std::vector<Choice> (*choices)();
+  // Takes `value` (empty for a switch) into `settings`; one line saying what is wrong, or empty.
+  std::string (*take)(const std::string& value, Settings& settings);
+};
+
+// Every host option, in the order --help lists them.
+std::span<const Option> HostOptions();
+
+// Reads `arguments` (those after the command's name) into `settings` by the
+// table. Returns one line on the first that is wrong, or empty. A word that
+// is no option belongs to the program, which never read any, and so does
+// everything after "--".
+std::string ParseArguments(std::span<char* const> arguments, Settings& settings);
+
+// The text of --help: the usage, `about` (the program's own lines), the
+// options and the keys.
+std::string Help(const std::string& program, const std::string& about);
+
+}  // namespace app

@@ -1,0 +1,123 @@
+// The host options: --help lists what the parser takes and the parser takes
+// what --help lists, both from the one table; and how arguments are read.
+
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+// Parses `words` as the arguments after the command's name.
+std::string Parse(std::vector<std::string> words, Settings& settings) {
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  return ParseArguments(arguments, settings);
+}
+
+std::string Parse(std::vector<std::string> words) {
+  Settings settings;
+  return Parse(std::move(words), settings);
+}
+
+const std::string HELP = Help("vgapoly", "Draws triangles.\n");
+
+TEST(OptionsTest, EveryOptionInTheTableIsListedAndTaken) {
+  for (const Option& option : HostOptions()) {
+    SCOPED_TRACE(option.name);
+    std::vector<std::vector<std::string>> ways;
+    if (option.choices != nullptr) {
+      for (const Choice& choice : option.choices()) {
+        const std::string listed = std::string(option.name) + "=" + choice.value;
+        EXPECT_NE(HELP.find("  " + listed + " "), std::string::npos) << listed;
+        ways.push_back({listed});
+        ways.push_back({option.name, choice.value});
+      }
+      EXPECT_FALSE(option.choices().empty());
+    } else if (option.argument != nullptr) {
+      const std::string listed = std::string(option.name) + " " + option.argument;
+      EXPECT_NE(HELP.find(listed + " "), std::string::npos) << listed;
+      ways.push_back({option.name, "value"});
+      ways.push_back({std::string(option.name) + "=value"});
+    } else {
+      EXPECT_NE(HELP.find(std::string(option.name) + " "), std::string::npos);
+      ways.push_back({option.name});
+    }
+    if (option.alias != nullptr) {
+      EXPECT_NE(HELP.find(std::string(option.alias) + ", " + option.name), std::string::npos);
+      ways.push_back({option.alias});
+    }
+    for (const auto& words : ways) EXPECT_EQ(Parse(words), "") << words[0];
+  }
+}
+
+// Read the other way: each spelling at the start of a line of the help's
+// options, with a value where it shows one, is taken.
+TEST(OptionsTest, EverySpellingTheHelpListsIsTaken) {
+  std::istringstream lines(HELP.substr(HELP.find("Options:\n"), HELP.find("Keys:\n") - HELP.find("Options:\n")));
+  std::string line;
+  int listed = 0;
+  while (std::getline(lines, line)) {
+    if (!line.starts_with("  -")) continue;
+    std::string left = line.substr(2, line.find("  ", 2) - 2);  // "-h, --help", "--capture DIR"
+    for (std::size_t comma; (comma = left.find(", ")) != std::string::npos; left.erase(0, comma + 2)) {
+      EXPECT_EQ(Parse({left.substr(0, comma)}), "") << line;
+      ++listed;
+    }
+    std::vector<std::string> words;
+    std::istringstream split(left);
+    for (std::string word; split >> word;) words.push_back(word);
+    EXPECT_EQ(Parse(words), "") << line;
+    ++listed;
+  }
+  EXPECT_GE(listed, static_cast<int>(HostOptions().size()));
+}
+
+struct ParseCase {
+  const char* name;
+  std::vector<std::string> words;
+  std::string error;    // how the error line begins; empty when the words are good
+  std::string display = "auto";  // else, what they set
+  std::string capture_dir = "";
+  bool help = false;
+};
+
+class ParseTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTest, ReadsTheWordsAsTheTableSays) {
+  const ParseCase& c = GetParam();
+  Settings settings;
+  const std::string error = Parse(c.words, settings);
+  if (!c.error.empty()) {
+    EXPECT_TRUE(error.starts_with(c.error)) << error;
+    return;
+  }
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(settings.front_end.display, c.display);
+  EXPECT_EQ(settings.front_end.capture_dir, c.capture_dir);
+  EXPECT_EQ(settings.help, c.help);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ParseTest,
+    testing::Values(
+        ParseCase{"NothingIsTheDefaults", {}, "", "auto", "", false},
+        ParseCase{"ValueInTheNextWord", {"--display", "none", "--capture", "shots"}, "", "none", "shots", false},
+        ParseCase{"TheLastDisplayCounts", {"--display=none", "--display=auto"}, "", "auto", "", false},
+        ParseCase{"ProgramWordsAreLeftAlone", {"draw", "-", "--display=none"}, "", "none", "", false},
+        ParseCase{"AllAfterTheDashesIsTheProgramsToo", {"--", "--frobnicate"}, "", "auto", "", false},
+        ParseCase{"HelpBySwitchOrLetter", {"-h"}, "", "auto", "", true},
+        ParseCase{"UnknownOption", {"--frobnicate"}, "unknown option '--frobnicate' (try --help)"},
+        ParseCase{"ASwitchTakesNoValue", {"--help=yes"}, "unknown option '--help=yes' (try --help)"},
+        ParseCase{"UnknownDisplay", {"--display=teletype"}, "unknown display 'teletype' (auto, "},
+        ParseCase{"NoValueAtTheEnd", {"--capture"}, "--capture needs a value (try --help)"},
+        ParseCase{"EmptyCaptureDirectory", {"--capture="}, "--capture needs a directory"},
+        ParseCase{"EmptyCaptureDirectoryWord", {"--capture", ""}, "--capture needs a directory"}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace app
