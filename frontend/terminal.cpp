@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/key_parser.h"
+#include "frontend/keys.h"
 #include "frontend/none.h"
 #include "frontend/screenshot.h"
 #include "pc/cp437.h"
@@ -96,6 +98,57 @@ bool SameTerminal(int a, int b) {
   struct stat sa {}, sb {};
   if (!isatty(a) || !isatty(b) || fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+// Whether the terminal draws sixel graphics, in its own answer to the
+// primary device attributes request (ESC [ c), where attribute 4 says so:
+// its name cannot tell, as xterm has them only when it plays a VT340 and
+// keeps TERM=xterm all the same. Keys typed before the answer go to the
+// machine in order; those after it stay for the key reader. A terminal that
+// does not answer in time is taken to have none, and an answer that comes
+// later is a sequence the key parser drops.
+bool AnswersWithSixels(int in_fd, int out_fd, pc::Machine& machine) {
+  constexpr auto ANSWER_TIME = std::chrono::milliseconds(300);
+  constexpr char ASK[] = "\x1b[c";
+  if (write(out_fd, ASK, sizeof ASK - 1) != static_cast<ssize_t>(sizeof ASK - 1)) return false;
+  const auto deadline = std::chrono::steady_clock::now() + ANSWER_TIME;
+  std::string seen;
+  std::size_t answer = std::string::npos;
+  while (answer == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready = {in_fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    char byte;
+    if (read(in_fd, &byte, 1) != 1) break;
+    seen += byte;
+    // The answer is ESC [ ? then attributes and semicolons, then c.
+    const std::size_t start = seen.rfind("\x1b[?");
+    if (byte == 'c' && start != std::string::npos &&
+        seen.find_first_not_of("0123456789;", start + 3) == seen.size() - 1) {
+      answer = start;
+    }
+  }
+  std::vector<KeyInput> typed;
+  KeyParser parser;
+  const std::size_t typed_ahead = std::min(answer, seen.size());
+  parser.Feed({reinterpret_cast<const std::uint8_t*>(seen.data()), typed_ahead}, typed);
+  parser.Flush(typed);
+  for (const KeyInput& input : typed) {
+    if (input.is_key) {
+      PressKey(machine, input.key);
+    } else {
+      TypeCode(machine, input.code);
+    }
+  }
+  if (answer == std::string::npos) return false;
+  std::string_view attributes = std::string_view(seen).substr(answer + 3);
+  attributes.remove_suffix(1);  // the c
+  while (!attributes.empty()) {
+    const std::size_t end = std::min(attributes.find(';'), attributes.size());
+    if (attributes.substr(0, end) == "4") return true;
+    attributes.remove_prefix(std::min(end + 1, attributes.size()));
+  }
+  return false;
 }
 
 }  // namespace
@@ -205,9 +258,12 @@ struct TerminalFrontEnd::Renderer {
 
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, canvas_columns, canvas_rows);
-    chafa_canvas_config_set_canvas_mode(config, canvas_mode);
     // Pixel graphics need the cell's size in pixels; without it, symbols.
     const bool pixels = pixel_mode != CHAFA_PIXEL_MODE_SYMBOLS && cell_width > 0 && cell_height > 0;
+    // A picture in pixels brings its own colours (a sixel image its own 256
+    // registers), whatever colours the terminal's text has: truecolor, or
+    // chafa would first bring the frame down to the terminal's text palette.
+    chafa_canvas_config_set_canvas_mode(config, pixels ? CHAFA_CANVAS_MODE_TRUECOLOR : canvas_mode);
     chafa_canvas_config_set_pixel_mode(config, pixels ? pixel_mode : CHAFA_PIXEL_MODE_SYMBOLS);
     if (pixels) chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
@@ -273,6 +329,10 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
     write_fd_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   const bool raw = in_is_terminal_ && tty_.EnterRaw(in_fd_);
+  if (raw && renderer_->pixel_mode == CHAFA_PIXEL_MODE_SYMBOLS && SameTerminal(in_fd_, out_fd_) &&
+      AnswersWithSixels(in_fd_, out_fd_, machine)) {
+    renderer_->pixel_mode = CHAFA_PIXEL_MODE_SIXELS;
+  }
   // Reports printed on standard error would land in the middle of the
   // emulated screen and vanish with it; they wait until the terminal is back.
   holding_reports_ = SameTerminal(out_fd_, STDERR_FILENO);

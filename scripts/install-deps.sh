@@ -13,7 +13,7 @@ package=(dpkg-dev file)
 # are rendered with groff; the front ends are shown to real terminals
 # (xterm, kitty) and a Wayland compositor (weston).
 test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
-      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm weston)
+      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston)
 bench=(liballegro4-dev libsdl2-gfx-dev)
 
 wanted=()
