@@ -5,14 +5,16 @@
 # a person would, to the picture pass 1 leaves held: the bytes the program
 # sent hold that terminal's images, and the screenshot of the terminal shows
 # the captured frame in its colours and in the 4:3 shape of a VGA monitor.
-# Ctrl+C then ends the run with a break. Skipped when the terminal is not
-# installed.
-# Usage: graphics_terminal.sh xterm|kitty VGAPOLY PICTURE_MATCH
+# xterm-vt420, xterm as it starts by default, has no sixels and says so: the
+# picture comes in Unicode blocks, no sixel sent, still 4:3 (its colours are
+# xterm's 256, so they are not compared). Ctrl+C then ends the run with a
+# break. Skipped when the terminal is not installed.
+# Usage: graphics_terminal.sh xterm|xterm-vt420|kitty VGAPOLY PICTURE_MATCH
 set -u
 terminal=$1 bin=$(realpath "$2") picture_match=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-command -v "$terminal" >/dev/null || { echo "SKIP: $terminal is not installed"; exit 0; }
+command -v "${terminal%-*}" >/dev/null || { echo "SKIP: ${terminal%-*} is not installed"; exit 0; }
 command -v script >/dev/null || { echo "SKIP: script (util-linux) is not installed"; exit 0; }
 work=$(mktemp -d)
 xvfb_pid= terminal_pid=
@@ -49,6 +51,9 @@ case $terminal in
     xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
       -bg black -fg white -geometry 100x40 -e "$work/run.sh" 2>"$work/terminal.err" &
     image='\eP[0-9;]*q' ;;
+  xterm-vt420)
+    xterm -bg black -fg white -geometry 100x40 -e "$work/run.sh" 2>"$work/terminal.err" &
+    image= ;;
   kitty)
     LIBGL_ALWAYS_SOFTWARE=1 XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
       kitty --config NONE -o initial_window_width=800 -o initial_window_height=600 \
@@ -68,7 +73,14 @@ key space
 wait_for 50 test -s "$work/cap/02.png" || fail "no key reached the program"
 key space
 wait_for 200 test -s "$work/cap/03.png" || fail "pass 1 did not end"
-grep -qaP "$image" "$work/sent" || fail "no $terminal image in what the program sent"
+if [ -n "$image" ]; then
+  grep -qaP "$image" "$work/sent" || fail "no $terminal image in what the program sent"
+  least_close=0.85
+else
+  grep -qaP '\eP[0-9;]*q' "$work/sent" && fail "sixels sent to a terminal that has none"
+  grep -qa '▀\|▄\|█' "$work/sent" || fail "no picture in block symbols sent"
+  least_close=0
+fi
 
 # The terminal may still be drawing the last image: until the shot matches.
 verdict=
@@ -78,7 +90,7 @@ shown_right() {
   read -r _ _ _ _ _ _ shape _ _ _ close <<<"$verdict"
   # Whole cells round the 4:3 box by up to a cell; the colours are the frame's
   # but where the scaled picture blends an edge.
-  awk -v s="$shape" -v c="$close" 'BEGIN { exit !(s > 1.27 && s < 1.40 && c >= 0.85) }'
+  awk -v s="$shape" -v c="$close" -v least="$least_close" 'BEGIN { exit !(s > 1.27 && s < 1.40 && c >= least) }'
 }
 wait_for 50 shown_right || fail "the $terminal picture is not the frame: $verdict"
 echo "$terminal: $verdict"
