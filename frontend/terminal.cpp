@@ -100,37 +100,51 @@ bool SameTerminal(int a, int b) {
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
+// Whether `bytes` end inside a device attributes answer, ESC [ ? with
+// attributes and semicolons so far, or are one: then `start` is where it begins.
+bool InAnswer(std::string_view bytes, std::size_t& start) {
+  start = bytes.rfind('\x1b');
+  if (start == std::string_view::npos) return false;
+  const std::string_view tail = bytes.substr(start);
+  const std::string_view lead = tail.substr(0, 3);
+  if (std::string_view("\x1b[?").substr(0, lead.size()) != lead) return false;
+  const std::size_t other = tail.find_first_not_of("0123456789;", 3);
+  return other == std::string_view::npos || (other == tail.size() - 1 && tail.back() == 'c');
+}
+
 // Whether the terminal draws sixel graphics, in its own answer to the
 // primary device attributes request (ESC [ c), where attribute 4 says so:
 // its name cannot tell, as xterm has them only when it plays a VT340 and
 // keeps TERM=xterm all the same. Keys typed before the answer go to the
 // machine in order; those after it stay for the key reader. A terminal that
-// does not answer in time is taken to have none, and an answer that comes
-// later is a sequence the key parser drops.
+// does not answer in time is taken to have none (an answer that comes later
+// is a sequence the key parser drops); one that has begun to answer is given
+// a little longer to finish.
 bool AnswersWithSixels(int in_fd, int out_fd, pc::Machine& machine) {
   constexpr auto ANSWER_TIME = std::chrono::milliseconds(300);
+  constexpr auto ANSWER_END_TIME = std::chrono::milliseconds(1000);
   constexpr char ASK[] = "\x1b[c";
   if (write(out_fd, ASK, sizeof ASK - 1) != static_cast<ssize_t>(sizeof ASK - 1)) return false;
-  const auto deadline = std::chrono::steady_clock::now() + ANSWER_TIME;
+  const auto asked = std::chrono::steady_clock::now();
   std::string seen;
-  std::size_t answer = std::string::npos;
-  while (answer == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  std::size_t start = 0;
+  bool answered = false;
+  while (!answered) {
+    const bool answering = InAnswer(seen, start);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        asked + (answering ? ANSWER_END_TIME : ANSWER_TIME) - std::chrono::steady_clock::now());
     pollfd ready = {in_fd, POLLIN, 0};
     if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
     char byte;
     if (read(in_fd, &byte, 1) != 1) break;
     seen += byte;
-    // The answer is ESC [ ? then attributes and semicolons, then c.
-    const std::size_t start = seen.rfind("\x1b[?");
-    if (byte == 'c' && start != std::string::npos &&
-        seen.find_first_not_of("0123456789;", start + 3) == seen.size() - 1) {
-      answer = start;
-    }
+    answered = byte == 'c' && InAnswer(seen, start);
   }
+  // What came before the answer was typed; a piece of one cut off by the
+  // deadline was not.
+  const std::size_t typed_ahead = answered || InAnswer(seen, start) ? start : seen.size();
   std::vector<KeyInput> typed;
   KeyParser parser;
-  const std::size_t typed_ahead = std::min(answer, seen.size());
   parser.Feed({reinterpret_cast<const std::uint8_t*>(seen.data()), typed_ahead}, typed);
   parser.Flush(typed);
   for (const KeyInput& input : typed) {
@@ -140,8 +154,8 @@ bool AnswersWithSixels(int in_fd, int out_fd, pc::Machine& machine) {
       TypeCode(machine, input.code);
     }
   }
-  if (answer == std::string::npos) return false;
-  std::string_view attributes = std::string_view(seen).substr(answer + 3);
+  if (!answered) return false;
+  std::string_view attributes = std::string_view(seen).substr(start + 3);
   attributes.remove_suffix(1);  // the c
   while (!attributes.empty()) {
     const std::size_t end = std::min(attributes.find(';'), attributes.size());
