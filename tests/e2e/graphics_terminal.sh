@@ -55,7 +55,7 @@ case $terminal in
     xterm -bg black -fg white -geometry 100x40 -e "$work/run.sh" 2>"$work/terminal.err" &
     image= ;;
   kitty)
-    LIBGL_ALWAYS_SOFTWARE=1 XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+    LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
       kitty --config NONE -o initial_window_width=800 -o initial_window_height=600 \
       -o background=#000000 -o window_padding_width=0 "$work/run.sh" 2>"$work/terminal.err" &
     image='\e_Ga=T' ;;
