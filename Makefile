@@ -7,11 +7,19 @@
 #   make bench  install what is missing, build the bench build (Release) and run the benchmarks: the
 #               fills against their peers and the store bounds, the toolkit, and what the window and
 #               the terminal cost a pass
+#   make install    build and install both commands, their manual pages and the README under PREFIX
+#                   (/usr/local), staged under DESTDIR when it is given
+#   make uninstall  remove what the last make install installed (build/install_manifest.txt)
+#   make package    build the Debian package, build/release/package/vgapoly_VERSION_ARCH.deb
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run toolkit test fuzz bench build deps test-deps clean
+PREFIX ?= /usr/local
+DESTDIR ?=
+export JOBS
+
+.PHONY: run toolkit test fuzz bench build deps test-deps install uninstall package clean
 
 deps:
 	@scripts/install-deps.sh build
@@ -19,17 +27,33 @@ deps:
 test-deps:
 	@scripts/install-deps.sh build test
 
+# The build says one line while it builds and nothing when all is up to date;
+# its whole log only when it fails.
 build: deps
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target vgapoly
+	@scripts/build-quietly.sh vgapoly vgapoly
 
 run: build
 	@./build/release/app/vgapoly $(ARGS)
 
 toolkit: deps
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target vgapoly-toolkit
+	@scripts/build-quietly.sh vgapoly-toolkit vgapoly-toolkit
 	@./build/release/app/vgapoly-toolkit $(ARGS)
+
+# The manifest keeps every path as written, DESTDIR included, so that
+# uninstall removes exactly what install put in place.
+install: deps
+	@scripts/build-quietly.sh vgapoly vgapoly vgapoly-toolkit vgapoly_docs
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	@sed 's|^|$(DESTDIR)|' build/release/install_manifest.txt >build/install_manifest.txt
+
+uninstall:
+	@cmake -DMANIFEST=build/install_manifest.txt -P cmake/uninstall.cmake
+
+package: deps
+	@scripts/install-deps.sh package
+	@scripts/build-quietly.sh vgapoly vgapoly vgapoly-toolkit vgapoly_docs
+	@cpack --config build/release/CPackConfig.cmake >build/package.log 2>&1 || { cat build/package.log; exit 1; }
+	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/package: \1/p' build/package.log
 
 test: test-deps
 	cmake --preset release

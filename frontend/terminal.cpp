@@ -31,7 +31,9 @@
 
 #include "frontend/colours.h"
 #include "frontend/frontend.h"
+#include "frontend/key_parser.h"
 #include "frontend/key_reader.h"
+#include "frontend/keys.h"
 #include "frontend/picture_box.h"
 #include "frontend/reports.h"
 #include "frontend/text_layout.h"
@@ -83,6 +85,71 @@ bool SameTerminal(int a, int b) {
   struct stat sa {}, sb {};
   if (!isatty(a) || !isatty(b) || fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+// Whether `bytes` end inside a device attributes answer, ESC [ ? with
+// attributes and semicolons so far, or are one: then `start` is where it begins.
+bool InAnswer(std::string_view bytes, std::size_t& start) {
+  start = bytes.rfind('\x1b');
+  if (start == std::string_view::npos) return false;
+  const std::string_view tail = bytes.substr(start);
+  const std::string_view lead = tail.substr(0, 3);
+  if (std::string_view("\x1b[?").substr(0, lead.size()) != lead) return false;
+  const std::size_t other = tail.find_first_not_of("0123456789;", 3);
+  return other == std::string_view::npos || (other == tail.size() - 1 && tail.back() == 'c');
+}
+
+// Whether the terminal draws sixel graphics, in its own answer to the
+// primary device attributes request (ESC [ c), where attribute 4 says so:
+// its name cannot tell, as xterm has them only when it plays a VT340 and
+// keeps TERM=xterm all the same. Keys typed before the answer go to the
+// machine in order; those after it stay for the key reader. A terminal that
+// does not answer in time is taken to have none (an answer that comes later
+// is a sequence the key parser drops); one that has begun to answer is given
+// a little longer to finish.
+bool AnswersWithSixels(int in_fd, int out_fd, pc::Machine& machine) {
+  constexpr auto ANSWER_TIME = std::chrono::milliseconds(300);
+  constexpr auto ANSWER_END_TIME = std::chrono::milliseconds(1000);
+  constexpr char ASK[] = "\x1b[c";
+  if (write(out_fd, ASK, sizeof ASK - 1) != static_cast<ssize_t>(sizeof ASK - 1)) return false;
+  const auto asked = std::chrono::steady_clock::now();
+  std::string seen;
+  std::size_t start = 0;
+  bool answered = false;
+  while (!answered) {
+    const bool answering = InAnswer(seen, start);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        asked + (answering ? ANSWER_END_TIME : ANSWER_TIME) - std::chrono::steady_clock::now());
+    pollfd ready = {in_fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    char byte;
+    if (read(in_fd, &byte, 1) != 1) break;
+    seen += byte;
+    answered = byte == 'c' && InAnswer(seen, start);
+  }
+  // What came before the answer was typed; a piece of one cut off by the
+  // deadline was not.
+  const std::size_t typed_ahead = answered || InAnswer(seen, start) ? start : seen.size();
+  std::vector<KeyInput> typed;
+  KeyParser parser;
+  parser.Feed({reinterpret_cast<const std::uint8_t*>(seen.data()), typed_ahead}, typed);
+  parser.Flush(typed);
+  for (const KeyInput& input : typed) {
+    if (input.is_key) {
+      PressKey(machine, input.key);
+    } else {
+      TypeCode(machine, input.code);
+    }
+  }
+  if (!answered) return false;
+  std::string_view attributes = std::string_view(seen).substr(start + 3);
+  attributes.remove_suffix(1);  // the c
+  while (!attributes.empty()) {
+    const std::size_t end = std::min(attributes.find(';'), attributes.size());
+    if (attributes.substr(0, end) == "4") return true;
+    attributes.remove_prefix(std::min(end + 1, attributes.size()));
+  }
+  return false;
 }
 
 // The chafa side: what the terminal can show, and a canvas kept for the
@@ -152,9 +219,12 @@ struct Renderer {
 
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, canvas_columns, canvas_rows);
-    chafa_canvas_config_set_canvas_mode(config, canvas_mode);
     // Pixel graphics need the cell's size in pixels; without it, symbols.
     const bool pixels = pixel_mode != CHAFA_PIXEL_MODE_SYMBOLS && cell_width > 0 && cell_height > 0;
+    // A picture in pixels brings its own colours (a sixel image its own 256
+    // registers), whatever colours the terminal's text has: truecolor, or
+    // chafa would first bring the frame down to the terminal's text palette.
+    chafa_canvas_config_set_canvas_mode(config, pixels ? CHAFA_CANVAS_MODE_TRUECOLOR : canvas_mode);
     chafa_canvas_config_set_pixel_mode(config, pixels ? pixel_mode : CHAFA_PIXEL_MODE_SYMBOLS);
     if (pixels) chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
@@ -256,6 +326,10 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
     write_fd_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   const bool raw = in_is_terminal_ && tty_.EnterRaw(in_fd_);
+  if (raw && renderer_->pixel_mode == CHAFA_PIXEL_MODE_SYMBOLS && SameTerminal(in_fd_, out_fd_) &&
+      AnswersWithSixels(in_fd_, out_fd_, machine)) {
+    renderer_->pixel_mode = CHAFA_PIXEL_MODE_SIXELS;
+  }
   // Reports printed on standard error would land in the middle of the
   // emulated screen and vanish with it; they wait until the terminal is back.
   holding_reports_ = SameTerminal(out_fd_, STDERR_FILENO);

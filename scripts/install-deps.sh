@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build (and, with "test", the tests;
-# with "bench", the peer rasterisers the benchmark compares with) need, when
+# with "package", the Debian package; with "bench", the peer rasterisers
+# the benchmark compares with) need, when
 # any of them is missing: as root directly, else through sudo, else it
 # prints the one command to run.
 set -euo pipefail
 
 build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-dev)
+# CPack finds the package's dependencies with dpkg-shlibdeps, and its binaries with file.
+package=(dpkg-dev file)
+# The tests build the package too and check it with lintian; the manual pages
+# are rendered with groff; the front ends are shown to real terminals
+# (xterm, kitty) and a Wayland compositor (weston).
 test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston)
 bench=(liballegro4-dev libsdl2-gfx-dev)
 
 wanted=()
 for set in "$@"; do
   case "$set" in
     build) wanted+=("${build[@]}") ;;
+    package) wanted+=("${package[@]}") ;;
     test) wanted+=("${test[@]}") ;;
     bench) wanted+=("${bench[@]}") ;;
     *) echo "install-deps: unknown package set '$set'" >&2; exit 2 ;;

@@ -1,0 +1,101 @@
+#!/bin/bash
+# The terminal front end in a real terminal that draws pictures, under a
+# virtual X server: xterm playing a VT340 (sixel graphics) or kitty (its own
+# graphics protocol, drawn with Mesa's software OpenGL). Driven with keys as
+# a person would, to the picture pass 1 leaves held: the bytes the program
+# sent hold that terminal's images, and the screenshot of the terminal shows
+# the captured frame in its colours and in the 4:3 shape of a VGA monitor.
+# xterm-vt420, xterm as it starts by default, has no sixels and says so: the
+# picture comes in Unicode blocks, no sixel sent, still 4:3 (its colours are
+# xterm's 256, so they are not compared). Ctrl+C then ends the run with a
+# break. Skipped when the terminal is not installed.
+# Usage: graphics_terminal.sh xterm|xterm-vt420|kitty VGAPOLY PICTURE_MATCH
+set -u
+terminal=$1 bin=$(realpath "$2") picture_match=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_lib.sh"
+command -v "${terminal%-*}" >/dev/null || { echo "SKIP: ${terminal%-*} is not installed"; exit 0; }
+command -v script >/dev/null || { echo "SKIP: script (util-linux) is not installed"; exit 0; }
+work=$(mktemp -d)
+xvfb_pid= terminal_pid=
+cleanup() {
+  for pid in $terminal_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  [ -n "${KEEP:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- stderr:"; cat "$work/err" 2>/dev/null
+  [ -f "$work/shot.xwd" ] && echo "--- picture_match: $("$picture_match" "$work/shot.xwd" "$work/cap/03.png" 2>&1)"
+  exit 1
+}
+
+start_xvfb "$work/display"
+xvfb_pid=$!
+DISPLAY=$(display_in "$work/display") || fail "Xvfb did not start"
+export DISPLAY
+unset WAYLAND_DISPLAY
+
+# script(1) sits between the terminal and the program, keeping what the
+# program sent; the terminal's answers pass through it both ways.
+cat >"$work/run.sh" <<EOF
+#!/bin/bash
+cd "$work" || exit 1
+script -q -f -e -c '"$bin" --display=terminal --capture "$work/cap" 2>"$work/err"' "$work/sent"
+echo \$? >"$work/status"
+EOF
+chmod +x "$work/run.sh"
+case $terminal in
+  xterm)
+    # A VT340 has sixel graphics; 256 colour registers, as a VGA has.
+    xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+      -bg black -fg white -geometry 100x40 -e "$work/run.sh" 2>"$work/terminal.err" &
+    image='\eP[0-9;]*q' ;;
+  xterm-vt420)
+    xterm -bg black -fg white -geometry 100x40 -e "$work/run.sh" 2>"$work/terminal.err" &
+    image= ;;
+  kitty)
+    LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=1 XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+      kitty --config NONE -o initial_window_width=800 -o initial_window_height=600 \
+      -o background=#000000 -o window_padding_width=0 "$work/run.sh" 2>"$work/terminal.err" &
+    image='\e_Ga=T' ;;
+  *) fail "no such terminal: $terminal" ;;
+esac
+terminal_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$terminal_pid" 2>/dev/null | tail -1)
+[ -n "$wid" ] || { cat "$work/terminal.err"; fail "no $terminal window appeared"; }
+# No window manager gives it the focus, and the keys go where the focus is.
+xdotool windowfocus "$wid" 2>/dev/null
+key() { xdotool key "$1" 2>/dev/null; }
+
+wait_for 100 test -s "$work/cap/01.png" || fail "the program did not reach the opening screen"
+key space
+wait_for 50 test -s "$work/cap/02.png" || fail "no key reached the program"
+key space
+wait_for 200 test -s "$work/cap/03.png" || fail "pass 1 did not end"
+if [ -n "$image" ]; then
+  grep -qaP "$image" "$work/sent" || fail "no $terminal image in what the program sent"
+  least_close=0.85
+else
+  grep -qaP '\eP[0-9;]*q' "$work/sent" && fail "sixels sent to a terminal that has none"
+  grep -qa '▀\|▄\|█' "$work/sent" || fail "no picture in block symbols sent"
+  least_close=0
+fi
+
+# The terminal may still be drawing the last image: until the shot matches.
+verdict=
+shown_right() {
+  xwd -id "$wid" -silent >"$work/shot.xwd" || return 1
+  verdict=$("$picture_match" "$work/shot.xwd" "$work/cap/03.png") || return 1
+  read -r _ _ _ _ _ _ shape _ _ _ close <<<"$verdict"
+  # Whole cells round the 4:3 box by up to a cell; the colours are the frame's
+  # but where the scaled picture blends an edge.
+  awk -v s="$shape" -v c="$close" -v least="$least_close" 'BEGIN { exit !(s > 1.27 && s < 1.40 && c >= least) }'
+}
+wait_for 50 shown_right || fail "the $terminal picture is not the frame: $verdict"
+echo "$terminal: $verdict"
+
+key ctrl+c
+wait_for 50 test -s "$work/status" || fail "Ctrl+C did not end the program"
+[ "$(cat "$work/status")" -eq 130 ] || fail "exit status $(cat "$work/status") after Ctrl+C, expected 130"
+echo "PASS: $terminal showed the frame"

@@ -1,0 +1,58 @@
+#!/bin/bash
+# make install's step into a staging directory (DESTDIR), as a packager or a
+# user with a prefix of their own does it: exactly the files expected land
+# under the prefix, the installed vgapoly runs the whole program unattended
+# with the whole transcript, the installed manual page renders, and the
+# install manifest takes every file away again.
+set -u
+build=$(realpath "$1") source=$(realpath "$2")
+here=$source/tests/e2e
+. "$here/transcript_lib.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+stage=$work/stage prefix=/opt/vgapoly-test
+DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install failed"; }
+root=$stage$prefix
+expected="bin/vgapoly
+bin/vgapoly-toolkit
+share/doc/vgapoly/README.md
+share/doc/vgapoly/changelog.gz
+share/doc/vgapoly/copyright
+share/man/man6/vgapoly-toolkit.6.gz
+share/man/man6/vgapoly.6.gz"
+installed=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+[ "$installed" = "$expected" ] || { diff <(echo "$expected") <(echo "$installed"); fail "not the files expected"; }
+[ -z "$(find "$stage" ! -type d ! -path "$root/*")" ] || fail "files outside the prefix"
+for command in vgapoly vgapoly-toolkit; do
+  [ -x "$root/bin/$command" ] || fail "$command is not executable"
+done
+cmp -s "$root/share/doc/vgapoly/README.md" "$source/README.md" || fail "the README installed is not the tree's"
+
+# The installed program, from a directory of its own: the whole run.
+mkdir "$work/run"
+(cd "$work/run" && "$root/bin/vgapoly" --display=none </dev/null >"$work/out" 2>"$work/err")
+status=$?
+[ "$status" -eq 0 ] || { cat "$work/err"; fail "installed vgapoly: exit status $status"; }
+[ -s "$work/err" ] && { cat "$work/err"; fail "installed vgapoly wrote to standard error"; }
+check_transcript "$work/out" || fail "installed vgapoly: not the transcript"
+[ -z "$(ls -A "$work/run")" ] || fail "the unattended run left files behind"
+"$root/bin/vgapoly-toolkit" --help | grep -q '^Usage: vgapoly-toolkit ' || fail "installed vgapoly-toolkit --help"
+
+# The manual pages as man finds them there.
+for page in vgapoly vgapoly-toolkit; do
+  MANWIDTH=80 MANPATH=$root/share/man man -P cat 6 "$page" >"$work/$page.txt" 2>"$work/man.err" ||
+    { cat "$work/man.err"; fail "man 6 $page from the installed tree"; }
+  grep -q "^NAME" "$work/$page.txt" && grep -q "^EXIT STATUS" "$work/$page.txt" || fail "man 6 $page: no page"
+done
+
+# The manifest of that install takes it all away; the directories other
+# programs share stay.
+sed "s|^|$stage|" "$build/install_manifest.txt" >"$work/manifest"
+cmake -DMANIFEST="$work/manifest" -P "$source/cmake/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
+  { cat "$work/uninstall.log"; fail "uninstall failed"; }
+left=$(cd "$root" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = "./bin ./share ./share/doc ./share/man ./share/man/man6 " ] || fail "left after uninstall: $left"
+echo "PASS: installed under DESTDIR, ran (counts ${counts[*]}), uninstalled"
