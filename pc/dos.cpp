@@ -11,6 +11,8 @@
 
 namespace pc {
 
+constinit internal::RuntimeLink internal::runtime_link;
+
 int Printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -38,8 +40,8 @@ int Printf(const char* format, ...) {
 
 int ReadKey() { return TheMachine().ReadKey(); }
 
-std::uint32_t Time() { return TheMachine().Time(); }
+void internal::ServeRequests() { TheMachine().Poll(); }
 
-int Rand() { return TheMachine().Rand(); }
+std::uint32_t internal::CalendarSeconds() { return TheMachine().clock().CalendarSeconds(); }
 
 }  // namespace pc
