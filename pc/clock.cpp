@@ -6,6 +6,8 @@
 
 namespace pc {
 
+constinit HostClock host_clock;
+
 std::uint32_t HostClock::CalendarSeconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
 double HostClock::MonotonicSeconds() {

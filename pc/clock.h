@@ -40,4 +40,7 @@ class HostClock : public Clock {
             const std::function<bool()>& ready) override;
 };
 
+// The host's clock, which a machine keeps time with unless it is given another.
+extern HostClock host_clock;
+
 }  // namespace pc

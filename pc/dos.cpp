@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "pc/clock.h"
 #include "pc/machine.h"
 
 namespace pc {
 
-constinit internal::RuntimeLink internal::runtime_link;
+// Constant-initialized, so that the runtime works before the machine is built.
+constinit internal::RuntimeLink internal::runtime_link{.clock = &host_clock};
 
 int Printf(const char* format, ...) {
   va_list args;
@@ -42,6 +44,6 @@ int ReadKey() { return TheMachine().ReadKey(); }
 
 void internal::ServeRequests() { TheMachine().Poll(); }
 
-std::uint32_t internal::CalendarSeconds() { return TheMachine().clock().CalendarSeconds(); }
+std::uint32_t internal::CalendarSeconds() { return runtime_link.clock->CalendarSeconds(); }
 
 }  // namespace pc

@@ -18,6 +18,8 @@ int ReadKey();
 // What the inline calls below share with the machine the program runs on.
 // The demo makes eight of them a polygon, so each costs a load or two here
 // instead of a call into the machine.
+class Clock;
+
 namespace internal {
 
 struct RuntimeLink {
@@ -26,12 +28,14 @@ struct RuntimeLink {
   std::atomic<unsigned> requests{0};
   // rand's generator. The machine sets it to 1 at every power-on.
   std::uint32_t rand_state = 1;
+  // The clock the machine keeps time with.
+  Clock* clock = nullptr;
 };
 extern RuntimeLink runtime_link;
 
 // The machine serves its requests (a break ends the program here).
 void ServeRequests();
-// The machine's calendar clock, in whole seconds.
+// The calendar seconds of `runtime_link.clock`.
 std::uint32_t CalendarSeconds();
 
 }  // namespace internal

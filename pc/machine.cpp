@@ -19,6 +19,7 @@ constexpr int BREAK_STATUS = 130;  // what a shell reports for a program ended b
 }  // namespace
 
 Machine::Machine(internal::RuntimeLink& link) : link_(link) {
+  UseClock(nullptr);
   for (std::uint16_t port : {DAC_READ_INDEX, DAC_WRITE_INDEX, DAC_DATA}) bus_.Plug(port, &dac_);
   bus_.Plug(INPUT_STATUS_1, &status_);
   Reset();
@@ -116,7 +117,7 @@ int Machine::ReadKey() {
   if (host_) host_->KeyWait(snapshots_.last());
   for (;;) {
     const int code =
-        console_.NextKey(*clock_, [this] { return link_.requests.load(std::memory_order_relaxed) != 0; });
+        console_.NextKey(*link_.clock, [this] { return link_.requests.load(std::memory_order_relaxed) != 0; });
     if (code == DosConsole::INTERRUPTED) {
       ServeRequests();  // a snapshot asked for while we wait: the screen is still the one above
       continue;
@@ -131,7 +132,7 @@ int Machine::ReadKey() {
 
 std::uint32_t Machine::Time() {
   Poll();
-  return clock_->CalendarSeconds();
+  return link_.clock->CalendarSeconds();
 }
 
 Machine& TheMachine() {

@@ -53,13 +53,12 @@ class Machine {
   void Poll() {
     if (link_.requests.load(std::memory_order_relaxed) != 0) [[unlikely]] ServeRequests();
   }
-  Clock& clock() const { return *clock_; }
 
   // ---- The host's side (front ends, app, tests) ----
 
   void Attach(Host* host) { host_ = host; }  // nullptr detaches
   // The clock the board keeps time with and waits on; nullptr: the host's own.
-  void UseClock(Clock* clock) { clock_ = clock ? clock : &host_clock_; }
+  void UseClock(Clock* clock) { link_.clock = clock ? clock : &host_clock; }
 
   void PushKey(std::uint8_t code) { console_.PushKey(code); }  // one key code into the type-ahead queue
   void EndInput() { console_.EndInput(); }  // no more keys will come: every key wait returns at once
@@ -97,14 +96,12 @@ class Machine {
   void PublishSnapshot();
 
   internal::RuntimeLink own_link_;  // a board of its own; the program's board uses the runtime's
-  internal::RuntimeLink& link_;     // the requests to serve, and rand's state
+  internal::RuntimeLink& link_;     // the requests to serve, rand's state and the clock
   Host* host_ = nullptr;
-  HostClock host_clock_;
-  Clock* clock_ = &host_clock_;
 
   VideoMemory memory_{};
   Dac dac_;
-  StatusPort status_{clock_};
+  StatusPort status_{link_.clock};
   PortBus bus_;
   BiosVideo bios_{memory_, dac_};
   DosConsole console_;
