@@ -35,8 +35,8 @@ class Machine {
 
   // Power on: frame memory and DAC zeroed, text mode 03h with a blank
   // screen, the key queue empty, input open, no break pending, nothing
-  // published, rand's generator back at 1. The host, the clock and the devices on
-  // the bus stay as they are.
+  // published, rand's generator back at 1. The host, the clock and the
+  // devices on the bus are wiring, and stay as they are.
   void Reset();
 
   // ---- The program's side (through screen/vga.h and pc/dos.h) ----
@@ -47,7 +47,7 @@ class Machine {
   void VideoInterrupt(std::uint16_t ax);  // int 10h; function 00h sets the mode in AL
   void ConsoleWrite(std::string_view cp437);  // teletype output of one printf
   int ReadKey();  // DOS function 08h: next key code, no echo; 3 is a break
-  std::uint32_t Time();  // calendar clock, whole seconds
+  std::uint32_t Time();  // calendar clock, whole seconds, after serving what is asked
   // Serves a pending break or snapshot request, as every call above does
   // first; on the drawing path, so it costs one relaxed load when nothing is asked.
   void Poll() {
