@@ -15,11 +15,11 @@ int Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // echo. An extended key gives 0 and then its scan code. A break ends the program.
 int ReadKey();
 
+class Clock;
+
 // What the inline calls below share with the machine the program runs on.
 // The demo makes eight of them a polygon, so each costs a load or two here
 // instead of a call into the machine.
-class Clock;
-
 namespace internal {
 
 struct RuntimeLink {
@@ -28,7 +28,7 @@ struct RuntimeLink {
   std::atomic<unsigned> requests{0};
   // rand's generator. The machine sets it to 1 at every power-on.
   std::uint32_t rand_state = 1;
-  // The clock the machine keeps time with.
+  // The clock the machine keeps time with: the host's, unless it was given another.
   Clock* clock = nullptr;
 };
 extern RuntimeLink runtime_link;
