@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pc/port_bus.h"
 #include "screen/vga.h"
 
 namespace pc {

@@ -8,17 +8,16 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/port_bus.h"
 #include "pc/screen_state.h"
 
 namespace pc {
 
-class Dac : public PortDevice {
+class Dac {
  public:
   using Colours = std::array<std::uint8_t, DAC_BYTES>;  // red, green, blue per entry
 
-  std::uint8_t In(std::uint16_t port) override;
-  void Out(std::uint16_t port, std::uint8_t value) override;
+  std::uint8_t In(std::uint16_t port);
+  void Out(std::uint16_t port, std::uint8_t value);
 
   // Loads the whole table at once, as the BIOS does at a mode switch; the latches stay.
   void Load(const std::uint8_t (&colours)[DAC_BYTES]);

@@ -20,8 +20,8 @@ constexpr int BREAK_STATUS = 130;  // what a shell reports for a program ended b
 
 Machine::Machine(internal::RuntimeLink& link) : link_(link) {
   UseClock(nullptr);
-  for (std::uint16_t port : {DAC_READ_INDEX, DAC_WRITE_INDEX, DAC_DATA}) bus_.Plug(port, &dac_);
-  bus_.Plug(INPUT_STATUS_1, &status_);
+  for (std::uint16_t port : {DAC_READ_INDEX, DAC_WRITE_INDEX, DAC_DATA}) bus_.Plug(port, &dac_ports_);
+  bus_.Plug(INPUT_STATUS_1, &status_ports_);
   Reset();
 }
 

@@ -102,6 +102,8 @@ class Machine {
   VideoMemory memory_{};
   Dac dac_;
   StatusPort status_{link_.clock};
+  PortsOf<Dac> dac_ports_{dac_};
+  PortsOf<StatusPort> status_ports_{status_};
   PortBus bus_;
   BiosVideo bios_{memory_, dac_};
   DosConsole console_;

@@ -4,7 +4,6 @@
 // with nothing on it reads all ones and ignores what is written, as a port
 // nobody drives does on a real bus.
 
-#include <array>
 #include <cstdint>
 
 namespace pc {
@@ -15,6 +14,21 @@ class PortDevice {
   virtual ~PortDevice() = default;
   virtual std::uint8_t In(std::uint16_t port) = 0;
   virtual void Out(std::uint16_t port, std::uint8_t value) = 0;
+};
+
+// One of the board's own devices on the bus: its In and Out answer the
+// ports. The device itself stays a plain class, which its tests drive
+// directly (and whose every member access the sanitizer build would
+// otherwise check as one of a polymorphic class).
+template <typename Device>
+class PortsOf final : public PortDevice {
+ public:
+  explicit PortsOf(Device& device) : device_(device) {}
+  std::uint8_t In(std::uint16_t port) override { return device_.In(port); }
+  void Out(std::uint16_t port, std::uint8_t value) override { device_.Out(port, value); }
+
+ private:
+  Device& device_;
 };
 
 class PortBus {
@@ -28,20 +42,17 @@ class PortBus {
   PortDevice* Plug(std::uint16_t port, PortDevice* device);
 
   std::uint8_t In(std::uint16_t port) const {
-    PortDevice* device = At(port);
+    const unsigned slot = static_cast<unsigned>(port) - FIRST_PORT;  // wraps for ports below the block
+    PortDevice* device = slot < PORTS ? devices_[slot] : nullptr;
     return device ? device->In(port) : FLOATING;
   }
   void Out(std::uint16_t port, std::uint8_t value) const {
-    if (PortDevice* device = At(port)) device->Out(port, value);
+    const unsigned slot = static_cast<unsigned>(port) - FIRST_PORT;
+    if (PortDevice* device = slot < PORTS ? devices_[slot] : nullptr) device->Out(port, value);
   }
 
  private:
-  PortDevice* At(std::uint16_t port) const {
-    const unsigned slot = static_cast<unsigned>(port) - FIRST_PORT;  // wraps for ports below the block
-    return slot < PORTS ? devices_[slot] : nullptr;
-  }
-
-  std::array<PortDevice*, PORTS> devices_{};
+  PortDevice* devices_[PORTS] = {};
 };
 
 }  // namespace pc

@@ -8,20 +8,19 @@
 #include <cstdint>
 
 #include "pc/clock.h"
-#include "pc/port_bus.h"
 
 namespace pc {
 
 // The modelled mode-13h refresh: 449 lines a frame at 70 Hz (70.086 Hz on a real card).
 inline constexpr double REFRESH_HZ = 70.086;
 
-class StatusPort : public PortDevice {
+class StatusPort {
  public:
   // Reads whichever clock `clock` points at when the port is read.
   explicit StatusPort(Clock* const& clock) : clock_(clock) {}
 
-  std::uint8_t In(std::uint16_t port) override;
-  void Out(std::uint16_t, std::uint8_t) override {}  // the feature control register, which nothing here uses
+  std::uint8_t In(std::uint16_t port);
+  void Out(std::uint16_t, std::uint8_t) {}  // the feature control register, which nothing here uses
 
   // Any other port access: a loop that does one between its reads is doing
   // work, not polling, and is never made to nap.
