@@ -7,9 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "pc/clock.h"
 #include "pc/machine.h"
 
 namespace pc {
+
+// Constant-initialized, so that the runtime works before the machine is built.
+constinit internal::RuntimeLink internal::runtime_link{.clock = &host_clock};
 
 int Printf(const char* format, ...) {
   va_list args;
@@ -38,8 +42,8 @@ int Printf(const char* format, ...) {
 
 int ReadKey() { return TheMachine().ReadKey(); }
 
-std::uint32_t Time() { return TheMachine().Time(); }
+void internal::ServeRequests() { TheMachine().Poll(); }
 
-int Rand() { return TheMachine().Rand(); }
+std::uint32_t internal::CalendarSeconds() { return runtime_link.clock->CalendarSeconds(); }
 
 }  // namespace pc

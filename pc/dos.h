@@ -3,6 +3,7 @@
 // console, the key wait without echo, the clock in whole seconds and rand.
 // This is the program's only way to its runtime; it all runs on the machine.
 
+#include <atomic>
 #include <cstdint>
 
 namespace pc {
@@ -14,11 +15,43 @@ int Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // echo. An extended key gives 0 and then its scan code. A break ends the program.
 int ReadKey();
 
+class Clock;
+
+// What the inline calls below share with the machine the program runs on.
+// The demo makes eight of them a polygon, so each costs a load or two here
+// instead of a call into the machine.
+namespace internal {
+
+struct RuntimeLink {
+  // Not zero while the machine has something to serve at the program's next
+  // call into it: a break that ends the program, or a snapshot to take.
+  std::atomic<unsigned> requests{0};
+  // rand's generator. The machine sets it to 1 at every power-on.
+  std::uint32_t rand_state = 1;
+  // The clock the machine keeps time with: the host's, unless it was given another.
+  Clock* clock = nullptr;
+};
+extern RuntimeLink runtime_link;
+
+// The machine serves its requests (a break ends the program here).
+void ServeRequests();
+// The calendar seconds of `runtime_link.clock`.
+std::uint32_t CalendarSeconds();
+
+}  // namespace internal
+
 // time(NULL): the calendar clock in whole seconds.
-std::uint32_t Time();
+inline std::uint32_t Time() {
+  if (internal::runtime_link.requests.load(std::memory_order_relaxed) != 0) [[unlikely]] internal::ServeRequests();
+  return internal::CalendarSeconds();
+}
 
 // rand(): 0..32767 from the runtime's generator, never seeded by the program:
 // state = state * 214013 + 2531011, returning bits 16..30, starting from 1.
-int Rand();
+inline int Rand() {
+  std::uint32_t& state = internal::runtime_link.rand_state;
+  state = state * 214013u + 2531011u;
+  return static_cast<int>((state >> 16) & 0x7FFF);
+}
 
 }  // namespace pc

@@ -49,8 +49,10 @@ Components Of(fuzz::Guarded& g) {
 }
 
 Components Dac() {
+  static pc::ScreenState screen;  // read as the front ends read it
+  pc::TheMachine().Capture(screen);
   Components c;
-  std::memcpy(c.data(), pc::TheMachine().Dac(), COMPONENTS);
+  std::memcpy(c.data(), screen.dac.data(), COMPONENTS);
   return c;
 }
 

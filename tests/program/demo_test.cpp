@@ -12,6 +12,7 @@
 #include "frame_check.h"
 #include "pc/machine.h"
 #include "polygon/polygon.h"
+#include "tests/pc/test_machine.h"
 
 namespace {
 
@@ -100,23 +101,18 @@ constexpr int KEY_WAITS = 7;
 
 class DemoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    machine.Reset();
-    machine.Attach(&recorder);
-    TickingClock(1'700'000'000);
-  }
-  void TearDown() override { machine.Reset(); }
+  void SetUp() override { TickingClock(1'700'000'000); }
 
   // A clock that moves on one second at every reading: ten polygons a pass.
   void TickingClock(std::uint32_t start) {
-    machine.SetCalendarClock([now = start]() mutable { return now++; });
+    clock.calendar = [now = start]() mutable { return now++; };
   }
 
   // A clock that gives each pass the counts asked for: it stands still for
   // all but the last polygon of a pass, then jumps ten seconds.
   void CountingClock(std::vector<std::uint64_t> counts) {
-    machine.SetCalendarClock([counts, pass = std::size_t{0}, left = std::uint64_t{0}, now = std::uint32_t{5000},
-                              started = false]() mutable {
+    clock.calendar = [counts, pass = std::size_t{0}, left = std::uint64_t{0}, now = std::uint32_t{5000},
+                      started = false]() mutable {
       if (!started) {  // the pass's first reading
         started = true;
         left = pass < counts.size() ? counts[pass] : 1;
@@ -126,7 +122,7 @@ class DemoTest : public ::testing::Test {
       started = false;
       ++pass;
       return now += 10;
-    });
+    };
   }
 
   // Types `count` keys and ends the input, so that a key the program loses
@@ -146,8 +142,12 @@ class DemoTest : public ::testing::Test {
     return false;
   }
 
-  pc::Machine& machine = pc::TheMachine();
+  std::uint8_t Mode() const { return scope.Screen().mode; }
+
   Recorder recorder;
+  testutil::ScriptedClock clock;
+  testutil::MachineScope scope{&recorder, &clock};
+  pc::Machine& machine = scope.machine;
 };
 
 // The text screen row by row: the 80-column text fills its row exactly.
@@ -167,7 +167,7 @@ TEST_F(DemoTest, WholeRun) {
   Keys(KEY_WAITS);
   EXPECT_FALSE(Run());
   EXPECT_EQ(recorder.events, Transcript(10, 10));
-  EXPECT_EQ(machine.Mode(), 0x03);
+  EXPECT_EQ(Mode(), 0x03);
 
   // The opening text on the 80 x 25 screen: 17 rows, the cursor below them.
   std::vector<std::string> opening = {
@@ -229,7 +229,7 @@ TEST_P(BreakTest, EndsAtThePause) {
   EXPECT_TRUE(Run());
   EXPECT_EQ(recorder.events, UpToWait(Transcript(10, 10), wait));
   const std::uint8_t mode_at_wait[KEY_WAITS] = {0x03, 0x13, 0x13, 0x03, 0x13, 0x13, 0x03};
-  EXPECT_EQ(machine.Mode(), mode_at_wait[wait]);
+  EXPECT_EQ(Mode(), mode_at_wait[wait]);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachPause, BreakTest, ::testing::Range(0, KEY_WAITS));
@@ -244,16 +244,16 @@ TEST_F(DemoTest, ExtendedKeySatisfiesTwoWaits) {
 // A key typed while a pass draws is kept, so the pause after the pass ends at once.
 TEST_F(DemoTest, KeyTypedDuringAPassEndsThePauseAfterIt) {
   Keys(2);
-  machine.SetCalendarClock([this, now = std::uint32_t{100}]() mutable {
+  clock.calendar = [this, now = std::uint32_t{100}]() mutable {
     if (now == 103) {
       machine.PushKey(' ');
       machine.PushKey(CTRL_C);
     }
     return now++;
-  });
+  };
   EXPECT_TRUE(Run());
   EXPECT_EQ(recorder.events, UpToWait(Transcript(10, 10), 3));
-  EXPECT_EQ(machine.Mode(), 0x03);
+  EXPECT_EQ(Mode(), 0x03);
 }
 
 // The clock counts calendar seconds, so a pass across midnight still lasts ten.
@@ -274,6 +274,7 @@ TEST_F(DemoTest, PicturesAreTheTriangleStream) {
   ASSERT_FALSE(Run());
   ASSERT_EQ(recorder.frames.size(), std::size_t{KEY_WAITS});
 
+  machine.Attach(nullptr);
   machine.Reset();
   SetVideoMode(0x13);
   pc::Printf("Original line routine....");

@@ -9,6 +9,7 @@
 
 #include "frame_check.h"
 #include "pc/machine.h"
+#include "tests/pc/test_machine.h"
 #include "screen/mode13h.h"
 
 namespace {
@@ -127,15 +128,14 @@ INSTANTIATE_TEST_SUITE_P(FastSpan, SpanTest, ::testing::ValuesIn(SPAN_CASES),
                          [](const auto& info) { return info.param.name; });
 
 TEST(VideoModeTest, SetsTheModeAndVgaScreenIsTheFrame) {
-  pc::Machine& machine = pc::TheMachine();
-  machine.Reset();
+  testutil::MachineScope scope;
   EXPECT_EQ(VgaScreen, VgaFrameSegment());
   std::memset(VgaScreen, 9, sizeof(ScreenSurface));
   SetVideoMode(0x13);
-  EXPECT_EQ(machine.Mode(), 0x13);
+  EXPECT_EQ(scope.Screen().mode, 0x13);
   EXPECT_EQ(Drawn(VgaScreen), Pixels{});
   SetVideoMode(0x03);
-  EXPECT_EQ(machine.Mode(), 0x03);
+  EXPECT_EQ(scope.Screen().mode, 0x03);
 }
 
 }  // namespace

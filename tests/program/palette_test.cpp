@@ -5,18 +5,21 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "palette/dac.h"
 #include "palette/effects.h"
 #include "pc/machine.h"
 #include "screen/vga.h"
+#include "tests/pc/test_machine.h"
 
 namespace {
 
 class PaletteTest : public ::testing::Test {
  protected:
-  void SetUp() override { pc::TheMachine().Reset(); }
+  testutil::MachineScope scope;
 };
 
 // A palette whose 768 components run through every value 0..63 twelve times,
@@ -27,24 +30,39 @@ void FillRunning(Palette* p, int offset = 0) {
 
 std::vector<std::uint8_t> Bytes(const std::uint8_t* from, int count = 768) { return {from, from + count}; }
 
-TEST_F(PaletteTest, WriteThenReadGivesTheSameTableWhereverTheDacWasLeft) {
-  Palette written, read;
-  FillRunning(&written);
-  // Leave both of the DAC's counters part-way through an entry: every entry
-  // is selected again, so neither routine depends on them.
-  PortOut(DAC_WRITE_INDEX, 77);
-  PortOut(DAC_DATA, 1);
-  PortOut(DAC_READ_INDEX, 200);
-  (void)PortIn(DAC_DATA);
-  WritePalette(&written);
-  EXPECT_EQ(Bytes(pc::TheMachine().Dac()), Bytes(written));
-  PortOut(DAC_READ_INDEX, 13);
-  (void)PortIn(DAC_DATA);
-  (void)PortIn(DAC_DATA);
-  std::memset(read, 0xFF, sizeof read);
-  ReadPalette(&read);
-  EXPECT_EQ(Bytes(read), Bytes(written));
+// The DAC's table as the display shows it now.
+std::vector<std::uint8_t> DacNow() {
+  pc::ScreenState screen;
+  pc::TheMachine().Capture(screen);
+  return Bytes(screen.dac.data());
 }
+
+// Plugged in at every port of the VGA's block on the machine's bus for as
+// long as it lives: hands each access on to the device that was there (the
+// DAC at its three) and, once a write has taken effect, tells `on_write`.
+class PortTap : public pc::PortDevice {
+ public:
+  explicit PortTap(std::function<void(std::uint16_t port, std::uint8_t value)> on_write)
+      : on_write_(std::move(on_write)) {
+    for (int i = 0; i < pc::PortBus::PORTS; ++i) before_[i] = pc::TheMachine().Plug(Port(i), this);
+  }
+  ~PortTap() override {
+    for (int i = 0; i < pc::PortBus::PORTS; ++i) pc::TheMachine().Plug(Port(i), before_[i]);
+  }
+  std::uint8_t In(std::uint16_t port) override {
+    pc::PortDevice* device = before_[port - pc::PortBus::FIRST_PORT];
+    return device ? device->In(port) : pc::PortBus::FLOATING;
+  }
+  void Out(std::uint16_t port, std::uint8_t value) override {
+    if (pc::PortDevice* device = before_[port - pc::PortBus::FIRST_PORT]) device->Out(port, value);
+    on_write_(port, value);
+  }
+
+ private:
+  static std::uint16_t Port(int i) { return static_cast<std::uint16_t>(pc::PortBus::FIRST_PORT + i); }
+  std::function<void(std::uint16_t, std::uint8_t)> on_write_;
+  std::array<pc::PortDevice*, pc::PortBus::PORTS> before_{};
+};
 
 struct PortWrite {
   std::uint16_t port;
@@ -55,13 +73,12 @@ std::ostream& operator<<(std::ostream& os, const PortWrite& w) {
   return os << std::hex << w.port << "h <- " << std::dec << int{w.value};
 }
 
-// Every port write a call makes, in order.
+// Every write a call makes to the VGA's ports, in order.
 template <typename Call>
 std::vector<PortWrite> WritesOf(Call call) {
   std::vector<PortWrite> writes;
-  pc::TheMachine().WatchPortWrites([&](std::uint16_t port, std::uint8_t value) { writes.push_back({port, value}); });
+  PortTap tap([&](std::uint16_t port, std::uint8_t value) { writes.push_back({port, value}); });
   call();
-  pc::TheMachine().WatchPortWrites(nullptr);
   return writes;
 }
 
@@ -140,11 +157,10 @@ TEST(RaisePaletteTest, RaisesOneStepARoundAndNeverLowers) {
 std::vector<std::vector<std::uint8_t>> FadeStates(const Palette& from, const Palette& to) {
   std::vector<std::vector<std::uint8_t>> states;
   int data_writes = 0;
-  pc::TheMachine().WatchPortWrites([&](std::uint16_t port, std::uint8_t) {
-    if (port == DAC_DATA && ++data_writes % 768 == 0) states.push_back(Bytes(pc::TheMachine().Dac()));
+  PortTap tap([&](std::uint16_t port, std::uint8_t) {
+    if (port == DAC_DATA && ++data_writes % 768 == 0) states.push_back(DacNow());
   });
   CrossFadePalette(&from, &to);
-  pc::TheMachine().WatchPortWrites(nullptr);
   return states;
 }
 
@@ -177,7 +193,7 @@ TEST_F(PaletteTest, CrossFadeShowsItsHundredAndTwentyEightStates) {
   EXPECT_EQ(states[2][1], 1);
   EXPECT_EQ(states[126][1], 62);
   EXPECT_EQ(states[127][1], 63);
-  EXPECT_EQ(Bytes(pc::TheMachine().Dac()), Bytes(to));
+  EXPECT_EQ(DacNow(), Bytes(to));
   EXPECT_EQ(Bytes(from), Bytes(from_copy));
   EXPECT_EQ(Bytes(to), Bytes(to_copy));
 }

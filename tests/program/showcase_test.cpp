@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "pc/status_port.h"
 #include "showcase/showcase.h"
+#include "tests/pc/test_machine.h"
 
 namespace {
 
@@ -24,15 +26,13 @@ Rgb Entry(const pc::ScreenState& s, int i) { return {s.dac[3 * i], s.dac[3 * i +
 int Pixel(const pc::ScreenState& s, int x, int y) { return s.frame[y * 320 + x]; }
 
 TEST(ShowcaseTest, EveryScreenShowsWhatItSays) {
-  pc::Machine& machine = pc::TheMachine();
-  machine.Reset();
-  double line = 0;
-  machine.SetMonotonicClock([&] { return ++line / 449.0 / pc::REFRESH_HZ; });
-  machine.EndInput();
   Recorder recorder;
-  machine.Attach(&recorder);
+  testutil::ScriptedClock clock;
+  double line = 0;
+  clock.monotonic = [&] { return ++line / 449.0 / pc::REFRESH_HZ; };
+  testutil::MachineScope scope(&recorder, &clock);
+  scope.machine.EndInput();
   ShowcaseMain();
-  machine.Attach(nullptr);
 
   ASSERT_EQ(recorder.waits.size(), 7u);
   const auto& opening = recorder.waits[0];
@@ -66,8 +66,9 @@ TEST(ShowcaseTest, EveryScreenShowsWhatItSays) {
   EXPECT_EQ(Entry(faded, 16), (Rgb{0, 0, 20}));
   EXPECT_EQ(Entry(faded, 7), (Rgb{42, 42, 42}));
 
-  EXPECT_EQ(machine.Mode(), pc::MODE_TEXT);
-  EXPECT_EQ(machine.TextCell(0, 0) & 0xFF, 'T');  // "That was the toolkit:"
+  const pc::ScreenState end = scope.Screen();
+  EXPECT_EQ(end.mode, pc::MODE_TEXT);
+  EXPECT_EQ(end.text[0] & 0xFF, 'T');  // "That was the toolkit:"
 }
 
 }  // namespace

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "frame_check.h"
-#include "pc/machine.h"
+#include "pc/status_port.h"
 #include "screen/circle.h"
 #include "screen/mode13h.h"
 #include "screen/surface.h"
+#include "tests/pc/test_machine.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ using Offsets = std::set<std::pair<int, int>>;  // (dx, dy) from a circle's cent
 
 class SurfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc::TheMachine().Reset();
-    testutil::ArmCanary();
-  }
+  void SetUp() override { testutil::ArmCanary(); }
   void TearDown() override { EXPECT_TRUE(testutil::CanaryIntact()); }
 
   // The pixels of the visible frame that are not 0, relative to (cx, cy).
@@ -36,6 +34,9 @@ class SurfaceTest : public ::testing::Test {
     }
     return drawn;
   }
+
+  testutil::ScriptedClock clock;
+  testutil::MachineScope scope{nullptr, &clock};
 };
 
 TEST_F(SurfaceTest, ClearBufferFillsEveryByteOfTheSurfaceAndNoMore) {
@@ -79,12 +80,12 @@ TEST_F(SurfaceTest, AwaitRetraceEndReturnsJustAfterARetraceHasEnded) {
   for (const auto& c : cases) {
     int line = c.start_line;
     int reads = 0;
-    pc::TheMachine().SetMonotonicClock([&] {
+    clock.monotonic = [&] {
       ++reads;
       const double now = (100 + (line + 0.5) / 449.0) / pc::REFRESH_HZ;
       ++line;
       return now;
-    });
+    };
     AwaitRetraceEnd();
     EXPECT_EQ(reads, c.reads) << "from line " << c.start_line;
     EXPECT_EQ((line - 1) % 449, 414) << "from line " << c.start_line;
@@ -109,15 +110,15 @@ TEST_F(SurfaceTest, NapsWhilePollingNeverCostTheRetrace) {
   for (const auto& c : cases) {
     double now = 100 * frame;
     int naps = 0, reads_since_nap = 0;
-    pc::TheMachine().SetMonotonicClock([&] {
+    clock.monotonic = [&] {
       ++reads_since_nap;
       return now += c.read_gap;
-    });
-    pc::TheMachine().SetSleeper([&](double seconds) {
+    };
+    clock.sleep = [&](double seconds) {
       if (++naps > 5) throw pc::Terminated{1};  // missing every retrace: it would wait for ever
       reads_since_nap = 0;
       now += seconds + c.late;
-    });
+    };
     try {
       AwaitRetraceEnd();
     } catch (const pc::Terminated&) {

@@ -1,0 +1,241 @@
+// The BIOS video service on its own, over a frame and a DAC of its own: the
+// two mode switches, and the teletype in text mode and in mode 13h.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pc/bios_video.h"
+#include "pc/font.h"
+#include "screen/vga.h"
+
+namespace {
+
+// SHA-256 of `bytes`, to pin the default colour table as a whole.
+std::string Sha256(const std::uint8_t* bytes, std::size_t size) {
+  static constexpr std::uint32_t K[64] = {
+      0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+      0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+      0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+      0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+      0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+      0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+      0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+      0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+  std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  std::vector<std::uint8_t> message(bytes, bytes + size);
+  message.push_back(0x80);
+  while (message.size() % 64 != 56) message.push_back(0);
+  for (int shift = 56; shift >= 0; shift -= 8) message.push_back(static_cast<std::uint8_t>(std::uint64_t{size} * 8 >> shift));
+  const auto rotr = [](std::uint32_t x, int n) { return x >> n | x << (32 - n); };
+  for (std::size_t block = 0; block < message.size(); block += 64) {
+    std::uint32_t w[64];
+    for (int i = 0; i < 16; ++i) {
+      const std::uint8_t* p = &message[block + i * 4];
+      w[i] = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    }
+    for (int i = 16; i < 64; ++i) {
+      const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+      const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
+    for (int i = 0; i < 64; ++i) {
+      const std::uint32_t t1 = k + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + K[i] + w[i];
+      const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+      k = g, g = f, f = e, e = d + t1, d = c, c = b, b = a, a = t1 + t2;
+    }
+    const std::uint32_t add[8] = {a, b, c, d, e, f, g, k};
+    for (int i = 0; i < 8; ++i) h[i] += add[i];
+  }
+  std::string hex;
+  for (std::uint32_t word : h) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", word);
+    hex += part;
+  }
+  return hex;
+}
+
+TEST(Sha256, KnownDigest) {
+  EXPECT_EQ(Sha256(reinterpret_cast<const std::uint8_t*>("abc"), 3),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+class BiosVideoTest : public ::testing::Test {
+ protected:
+  // Row `row` of the text screen as characters, trailing spaces dropped.
+  std::string TextRow(int row) const {
+    std::string line;
+    for (int column = 0; column < pc::TEXT_COLUMNS; ++column) line += static_cast<char>(Cell(row, column) & 0xFF);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+  }
+  std::uint16_t Cell(int row, int column) const { return bios.text()[row * pc::TEXT_COLUMNS + column]; }
+
+  pc::VideoMemory memory{};
+  pc::Dac dac;
+  pc::BiosVideo bios{memory, dac};
+};
+
+// ---- Mode switches ----
+
+TEST_F(BiosVideoTest, Mode13hClearsTheWholeSegmentAndLoadsTheDefaultColours) {
+  memory.fill(0xAB);
+  dac.Out(DAC_WRITE_INDEX, 0);
+  for (int i = 0; i < pc::DAC_BYTES; ++i) dac.Out(DAC_DATA, 33);
+  bios.Teletype("title");
+
+  EXPECT_TRUE(bios.Interrupt(0x0013));
+
+  EXPECT_EQ(std::count(memory.begin(), memory.end(), 0), 65536);
+  EXPECT_EQ(Sha256(dac.colours().data(), pc::DAC_BYTES), "58d253e8f2d9b14a7dc486f5f4f04295d4c66ad04e00f3e16ce7580dfc50e6a4");
+  EXPECT_EQ(bios.mode(), pc::MODE_13H);
+  EXPECT_EQ(bios.cursor_row(), 0);
+  EXPECT_EQ(bios.cursor_column(), 0);
+}
+
+TEST_F(BiosVideoTest, TextModeBlanksTheScreenAndKeepsTheColours) {
+  EXPECT_TRUE(bios.Interrupt(0x0013));
+  dac.Out(DAC_WRITE_INDEX, 1);
+  dac.Out(DAC_DATA, 5);
+  EXPECT_TRUE(bios.Interrupt(0x0003));
+  bios.Teletype("Hello\nthere");
+  const pc::Dac::Colours colours = dac.colours();
+
+  EXPECT_TRUE(bios.Interrupt(0x0003));
+
+  for (int row = 0; row < pc::TEXT_ROWS; ++row) {
+    for (int column = 0; column < pc::TEXT_COLUMNS; ++column) {
+      ASSERT_EQ(Cell(row, column), 0x0720) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(bios.cursor_row(), 0);
+  EXPECT_EQ(bios.cursor_column(), 0);
+  EXPECT_EQ(dac.colours(), colours);
+}
+
+TEST_F(BiosVideoTest, OtherFunctionsAndModesChangeNothing) {
+  bios.Teletype("keep");
+  memory[0] = 9;
+  for (std::uint16_t ax : {0x0113, 0x0E41, 0x0012, 0x0093, 0x0000}) EXPECT_FALSE(bios.Interrupt(ax)) << ax;
+  EXPECT_EQ(bios.mode(), pc::MODE_TEXT);
+  EXPECT_EQ(TextRow(0), "keep");
+  EXPECT_EQ(bios.cursor_column(), 4);
+  EXPECT_EQ(memory[0], 9);
+}
+
+// ---- Teletype in text mode ----
+
+TEST_F(BiosVideoTest, TextLinesAndControlCodes) {
+  const struct {
+    const char* name;
+    std::vector<std::string> prints;
+    std::vector<std::string> rows;
+    int cursor_row, cursor_column;
+  } cases[] = {
+      {"newline is CR LF", {"ab\n", "cd"}, {"ab", "cd"}, 1, 2},
+      {"carriage return", {"abc\rX"}, {"Xbc"}, 0, 1},
+      {"backspace", {"ab\bX\r\b"}, {"aX"}, 0, 0},
+      {"tab to multiples of 8", {"a\tb\t\tc"}, {"a       b               c"}, 0, 25},
+      {"bell shows nothing", {"a\ab"}, {"ab"}, 0, 2},
+      {"80 characters fill the row", {std::string(80, 'x'), "next"}, {std::string(80, 'x'), "next"}, 1, 4},
+      {"79 and a newline end the row", {std::string(79, 'y') + "\n", "z"}, {std::string(79, 'y'), "z"}, 1, 1},
+      {"80 and a newline leave a blank row", {std::string(80, 'w') + "\n", "v"}, {std::string(80, 'w'), "", "v"}, 2, 1},
+      {"tab past the last column", {std::string(78, '-') + "\tq"}, {std::string(78, '-'), "q"}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    bios.Interrupt(0x0003);
+    for (const auto& text : c.prints) bios.Teletype(text);
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+      EXPECT_EQ(TextRow(static_cast<int>(row)), c.rows[row]) << c.name << ", row " << row;
+    }
+    EXPECT_EQ(TextRow(static_cast<int>(c.rows.size())), "") << c.name;
+    EXPECT_EQ(bios.cursor_row(), c.cursor_row) << c.name;
+    EXPECT_EQ(bios.cursor_column(), c.cursor_column) << c.name;
+  }
+}
+
+TEST_F(BiosVideoTest, TextKeepsCodePage437BytesWithTheGreyAttribute) {
+  bios.Teletype(std::string(3, '\xC4') + "\n");
+  EXPECT_EQ(Cell(0, 0), 0x07C4);
+  EXPECT_EQ(Cell(0, 2), 0x07C4);
+  EXPECT_EQ(Cell(0, 3), 0x0720);
+}
+
+TEST_F(BiosVideoTest, TextScrollsUpPastTheLastRow) {
+  for (int i = 0; i < 25; ++i) bios.Teletype("line " + std::to_string(i) + "\n");
+  EXPECT_EQ(TextRow(0), "line 1");
+  EXPECT_EQ(TextRow(23), "line 24");
+  for (int column = 0; column < pc::TEXT_COLUMNS; ++column) ASSERT_EQ(Cell(24, column), 0x0720);
+  EXPECT_EQ(bios.cursor_row(), 24);
+  EXPECT_EQ(bios.cursor_column(), 0);
+
+  // Filling the bottom row scrolls at once.
+  bios.Teletype(std::string(80, 'e'));
+  EXPECT_EQ(TextRow(22), "line 24");
+  EXPECT_EQ(TextRow(23), std::string(80, 'e'));
+  EXPECT_EQ(TextRow(24), "");
+  EXPECT_EQ(bios.cursor_row(), 24);
+}
+
+// ---- Teletype in mode 13h ----
+
+// True if the 8 x 8 cell at pixel (x, y) shows `code` in colour 7 on colour 0.
+::testing::AssertionResult ShowsGlyph(const std::uint8_t* frame, int x, int y, std::uint8_t code) {
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const std::uint8_t want = (pc::FONT_8X8[code][row] & (0x80 >> column)) ? 7 : 0;
+      const std::uint8_t got = frame[(y + row) * 320 + x + column];
+      if (got != want) {
+        return ::testing::AssertionFailure() << "pixel (" << x + column << ", " << y + row << ") is " << int{got}
+                                             << ", not " << int{want};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(BiosVideoTest, GraphicsTextDrawsGlyphsOverWhatIsThere) {
+  bios.Interrupt(0x0013);
+  std::uint8_t* frame = memory.data();
+  std::fill_n(frame, pc::FRAME_BYTES, std::uint8_t{0x55});
+  bios.Teletype("Or");
+  EXPECT_TRUE(ShowsGlyph(frame, 0, 0, 'O'));
+  EXPECT_TRUE(ShowsGlyph(frame, 8, 0, 'r'));
+  EXPECT_EQ(frame[16], 0x55);        // the next cell is untouched
+  EXPECT_EQ(frame[8 * 320], 0x55);   // so is the row of cells below
+  EXPECT_EQ(bios.cursor_column(), 2);
+  EXPECT_EQ(bios.mode(), pc::MODE_13H);  // text output does not leave the mode
+}
+
+TEST_F(BiosVideoTest, GraphicsTextWrapsAtFortyColumns) {
+  bios.Interrupt(0x0013);
+  bios.Teletype(std::string(40, 'a'));
+  EXPECT_EQ(bios.cursor_row(), 1);
+  EXPECT_EQ(bios.cursor_column(), 0);
+  bios.Teletype("b");
+  EXPECT_TRUE(ShowsGlyph(memory.data(), 312, 0, 'a'));
+  EXPECT_TRUE(ShowsGlyph(memory.data(), 0, 8, 'b'));
+}
+
+TEST_F(BiosVideoTest, GraphicsTextScrollsTheFrameUpOneCellRow) {
+  bios.Interrupt(0x0013);
+  std::uint8_t* frame = memory.data();
+  for (int y = 0; y < 200; ++y) std::fill_n(frame + y * 320, 320, static_cast<std::uint8_t>(y + 1));
+  frame[pc::FRAME_BYTES] = 0xEE;  // beyond the visible frame: not part of the screen
+  bios.Teletype(std::string(25, '\n'));
+  for (int y = 0; y < 200; ++y) {
+    const std::uint8_t want = y < 192 ? static_cast<std::uint8_t>(y + 9) : 0;
+    ASSERT_EQ(frame[y * 320], want) << "row " << y;
+    ASSERT_EQ(frame[y * 320 + 319], want) << "row " << y;
+  }
+  EXPECT_EQ(frame[pc::FRAME_BYTES], 0xEE);
+  EXPECT_EQ(bios.cursor_row(), 24);
+}
+
+}  // namespace

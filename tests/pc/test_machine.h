@@ -1,0 +1,54 @@
+#pragma once
+// What the tests of the machine and of the program share: a clock each test
+// scripts, and the machine as a test finds it and leaves it.
+
+#include <cstdint>
+#include <functional>
+
+#include "pc/clock.h"
+#include "pc/machine.h"
+
+namespace testutil {
+
+// The host's clock, but for the readings a test scripts; a nap passes no
+// time unless the test says what it does, so no test ever sleeps.
+struct ScriptedClock : pc::HostClock {
+  std::function<std::uint32_t()> calendar;
+  std::function<double()> monotonic;
+  std::function<void(double seconds)> sleep;
+
+  std::uint32_t CalendarSeconds() override { return calendar ? calendar() : HostClock::CalendarSeconds(); }
+  double MonotonicSeconds() override { return monotonic ? monotonic() : HostClock::MonotonicSeconds(); }
+  void Sleep(double seconds) override {
+    if (sleep) sleep(seconds);
+  }
+};
+
+// The machine powered on, with the host and the clock given; on the way out,
+// detached from both and powered on again, so no test sees another's.
+class MachineScope {
+ public:
+  explicit MachineScope(pc::Host* host = nullptr, pc::Clock* clock = nullptr) {
+    machine.Reset();
+    machine.Attach(host);
+    machine.UseClock(clock);
+  }
+  ~MachineScope() {
+    machine.Attach(nullptr);
+    machine.UseClock(nullptr);
+    machine.Reset();
+  }
+  MachineScope(const MachineScope&) = delete;
+  MachineScope& operator=(const MachineScope&) = delete;
+
+  // What the machine shows now, as a front end would see it.
+  pc::ScreenState Screen() const {
+    pc::ScreenState screen;
+    machine.Capture(screen);
+    return screen;
+  }
+
+  pc::Machine& machine = pc::TheMachine();
+};
+
+}  // namespace testutil
