@@ -32,8 +32,9 @@ int RunHosted(const Program& program, int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", program.name, usage_error.c_str());
     return pc::EXIT_USAGE;
   }
-  if (settings.help) {
-    std::fputs(Help(program.name, program.about).c_str(), stdout);
+  if (settings.help || settings.version) {
+    const std::string text = settings.help ? Help(program.name, program.about) : Version(program.name);
+    std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? pc::EXIT_COMPLETED : pc::EXIT_HELP_UNWRITTEN;
   }
 

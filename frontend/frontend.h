@@ -18,7 +18,12 @@ struct Options {
   std::string program = "vgapoly";  // the command's name, for the window's title
   std::string display = "auto";  // "auto", or a driver's name
   std::string capture_dir;       // --capture DIR: a PNG at every key wait; empty for none
+  bool fullscreen = false;       // the window starts full screen
+  int scale = 0;                 // the window opens at scale x 320 x 240; 0 for the largest of 1 to 3 that fits
 };
+
+// The whole steps --scale takes: at the largest, 16 x 320 x 240 is 5120 x 3840.
+inline constexpr int LARGEST_SCALE = 16;
 
 class FrontEnd : public pc::Host {
  public:
