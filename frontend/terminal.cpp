@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -415,6 +416,14 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
     why_not = "standard output is not a terminal";
     return nullptr;
   }
+  // Without a terminal type, or with the one that says the terminal can
+  // only print line after line, nothing can be drawn in place.
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+    why_not = std::string(term == nullptr ? "TERM is not set" : *term == '\0' ? "TERM is empty" : "TERM is dumb") +
+              ", so the terminal cannot be drawn in";
+    return nullptr;
+  }
   // Named, the terminal is wanted for keys too; under "auto" a file or pipe
   // on standard input still gives the keys, as with no display at all.
   if (options.display == "terminal" && !in_terminal) {
@@ -429,7 +438,7 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
 extern const Driver TERMINAL_DRIVER = {
     "terminal",
     "the terminal: text as text, mode 13h as a picture",
-    "the terminal if standard output is one",
+    "the terminal if standard output is one with a TERM other than dumb",
     Create,
 };
 
