@@ -17,6 +17,7 @@
 #include "app/signals.h"
 #include "frontend/capture.h"
 #include "frontend/frontend.h"
+#include "frontend/reports.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -26,6 +27,7 @@ int RunHosted(const Program& program, int argc, char** argv) {
   HoldClosedStandardDescriptors();
   Settings settings;
   settings.front_end.program = program.name;
+  frontend::SetCommandName(program.name);
   const std::string usage_error =
       ParseArguments(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0), settings);
   if (!usage_error.empty()) {

@@ -38,7 +38,7 @@ class CaptureHost final : public FrontEnd {
     const std::string error = bytes.empty() ? std::string("the PNG could not be encoded")
                                             : WriteFileBytes(path, bytes, FileMode::REPLACE);
     if (!error.empty()) {
-      Report("vgapoly: capture not saved to " + path + ": " + error);
+      Report("capture not saved to " + path + ": " + error);
     }
   }
 

@@ -2,6 +2,7 @@
 // what is said on standard error when they cannot be written.
 
 #include "frontend/capture.h"
+#include "frontend/reports.h"
 #include "frontend/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,21 @@ TEST(ScreenshotTest, TakesTheFirstFreeNameAndNeverOverwrites) {
   ASSERT_EQ(fourth.error, "");
   EXPECT_EQ(second.pixels[0], 7);
   EXPECT_EQ(fourth.pixels[0], 9);
+}
+
+// vgapoly-toolkit's screenshots and messages carry its own name.
+TEST(ScreenshotTest, TheCommandsNameNamesTheFileAndBeginsTheMessage) {
+  TempDir dir;
+  InDirectory here(dir.path());
+  std::ofstream(dir.path() / "vgapoly-0001.png") << "the demo's";
+  frontend::SetCommandName("vgapoly-toolkit");
+  testing::internal::CaptureStderr();
+  frontend::SaveScreenshot(Mode13h(7));
+  const std::string said = testing::internal::GetCapturedStderr();
+  frontend::SetCommandName("vgapoly");
+  EXPECT_EQ(said, "vgapoly-toolkit: screenshot saved to vgapoly-toolkit-0001.png\n");
+  EXPECT_EQ(Contents(dir.path() / "vgapoly-0001.png"), "the demo's");
+  EXPECT_EQ(testing_png::DecodePng(testing_png::ReadFile("vgapoly-toolkit-0001.png")).error, "");
 }
 
 TEST(ScreenshotTest, AFailureIsReportedWithItsReason) {
