@@ -70,6 +70,12 @@ int RunHosted(const Program& program, int argc, char** argv) {
     // A break that came in after the program's last call into the machine
     // (the console failing on the closing text, a signal) still counts.
     if (machine.BreakPending()) machine.Time();
+    // The run went to its end: the front end may keep the final screen up
+    // (the window, until a key), and a break meanwhile counts as well.
+    pc::ScreenState final_screen;
+    machine.Capture(final_screen);
+    front_end->Ended(final_screen);
+    if (machine.BreakPending()) machine.Time();
   } catch (const pc::Terminated& terminated) {
     status = terminated.status;
   }

@@ -25,6 +25,10 @@ class CaptureHost final : public FrontEnd {
     Save(screen);
     inner_->KeyWait(screen);
   }
+  void Ended(const pc::ScreenState& screen) override {
+    Save(screen);
+    inner_->Ended(screen);
+  }
   void Start(pc::Machine& machine) override { inner_->Start(machine); }
   void Stop() override { inner_->Stop(); }
   void EmergencyRestore() override { inner_->EmergencyRestore(); }

@@ -29,6 +29,10 @@ class FrontEnd : public pc::Host {
  public:
   // Starts showing `machine` and feeding it keys, on threads of its own.
   virtual void Start(pc::Machine& machine) = 0;
+  // The program has run to its end (no break, no signal) and left `screen`
+  // on the display. Called on the program's thread, before Stop. The window
+  // keeps it up until a key; a break in the machine meanwhile returns at once.
+  virtual void Ended(const pc::ScreenState& screen) { (void)screen; }
   // Stops showing: joins its threads, leaves the terminal as it found it (or
   // closes the window). Runs on every exit path; safe to call twice.
   virtual void Stop() = 0;

@@ -117,6 +117,7 @@ class RecordingFrontEnd : public frontend::FrontEnd {
   void KeyWait(const pc::ScreenState& screen) override {
     log_.push_back("wait " + std::to_string(screen.frame[0]));
   }
+  void Ended(const pc::ScreenState& screen) override { log_.push_back("ended " + std::to_string(screen.frame[0])); }
   void Start(pc::Machine&) override { log_.push_back("start"); }
   void Stop() override { log_.push_back("stop"); }
   void EmergencyRestore() override { log_.push_back("restore"); }
@@ -125,7 +126,8 @@ class RecordingFrontEnd : public frontend::FrontEnd {
   std::vector<std::string>& log_;
 };
 
-TEST(CaptureTest, EveryKeyWaitLeavesANumberedPngAndEveryCallPassesThrough) {
+// The final screen of a run that went to its end is numbered after the key waits.
+TEST(CaptureTest, EveryKeyWaitAndTheEndLeaveANumberedPngAndEveryCallPassesThrough) {
   TempDir dir;
   std::vector<std::string> log;
   auto host = frontend::WithCapture(std::make_unique<RecordingFrontEnd>(log), dir.path().string());
@@ -133,24 +135,27 @@ TEST(CaptureTest, EveryKeyWaitLeavesANumberedPngAndEveryCallPassesThrough) {
   host->Console("hello");
   host->ModeSet(pc::MODE_13H);
   for (int wait = 1; wait <= 100; ++wait) host->KeyWait(Mode13h(static_cast<std::uint8_t>(wait)));
+  host->Ended(Mode13h(250));
   host->Stop();
   host->EmergencyRestore();
 
-  ASSERT_EQ(log.size(), 105u);
+  ASSERT_EQ(log.size(), 106u);
   EXPECT_EQ(log[0], "start");
   EXPECT_EQ(log[1], "console hello");
   EXPECT_EQ(log[2], "mode 19");
   EXPECT_EQ(log[3], "wait 1");
-  EXPECT_EQ(log[103], "stop");
-  EXPECT_EQ(log[104], "restore");
+  EXPECT_EQ(log[103], "ended 250");
+  EXPECT_EQ(log[104], "stop");
+  EXPECT_EQ(log[105], "restore");
 
-  for (const auto& [name, first_pixel] : {std::pair{"01.png", 1}, {"02.png", 2}, {"99.png", 99}, {"100.png", 100}}) {
+  for (const auto& [name, first_pixel] :
+       {std::pair{"01.png", 1}, {"02.png", 2}, {"99.png", 99}, {"100.png", 100}, {"101.png", 250}}) {
     const auto decoded = testing_png::DecodePng(testing_png::ReadFile((dir.path() / name).string()));
     ASSERT_EQ(decoded.error, "") << name;
     EXPECT_EQ(decoded.pixels[0], first_pixel) << name;
   }
   EXPECT_FALSE(fs::exists(dir.path() / "001.png"));
-  EXPECT_FALSE(fs::exists(dir.path() / "101.png"));
+  EXPECT_FALSE(fs::exists(dir.path() / "102.png"));
 }
 
 TEST(CaptureTest, AWriteFailureIsReportedAndTheRunGoesOn) {
