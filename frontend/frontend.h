@@ -17,7 +17,7 @@ namespace frontend {
 struct Options {
   std::string program = "vgapoly";  // the command's name, for the window's title
   std::string display = "auto";  // "auto", or a driver's name
-  std::string capture_dir;       // --capture DIR: a PNG at every key wait; empty for none
+  std::string capture_dir;       // --capture DIR: a PNG of every screen; empty for none
   bool fullscreen = false;       // the window starts full screen
   int scale = 0;                 // the window opens at scale x 320 x 240; 0 for the largest of 1 to 3 that fits
 };
