@@ -17,6 +17,7 @@
 #include "app/signals.h"
 #include "frontend/capture.h"
 #include "frontend/frontend.h"
+#include "frontend/reports.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -26,14 +27,16 @@ int RunHosted(const Program& program, int argc, char** argv) {
   HoldClosedStandardDescriptors();
   Settings settings;
   settings.front_end.program = program.name;
+  frontend::SetCommandName(program.name);
   const std::string usage_error =
       ParseArguments(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0), settings);
   if (!usage_error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name, usage_error.c_str());
     return pc::EXIT_USAGE;
   }
-  if (settings.help) {
-    std::fputs(Help(program.name, program.about).c_str(), stdout);
+  if (settings.help || settings.version) {
+    const std::string text = settings.help ? Help(program.name, program.about) : Version(program.name);
+    std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? pc::EXIT_COMPLETED : pc::EXIT_HELP_UNWRITTEN;
   }
 
@@ -66,6 +69,12 @@ int RunHosted(const Program& program, int argc, char** argv) {
     program.entry();
     // A break that came in after the program's last call into the machine
     // (the console failing on the closing text, a signal) still counts.
+    if (machine.BreakPending()) machine.Time();
+    // The run went to its end: the front end may keep the final screen up
+    // (the window, until a key), and a break meanwhile counts as well.
+    pc::ScreenState final_screen;
+    machine.Capture(final_screen);
+    front_end->Ended(final_screen);
     if (machine.BreakPending()) machine.Time();
   } catch (const pc::Terminated& terminated) {
     status = terminated.status;

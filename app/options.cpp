@@ -91,16 +91,55 @@ std::string TakeCapture(const std::string& value, Settings& settings) {
   return {};
 }
 
+std::string TakeFullscreen(const std::string&, Settings& settings) {
+  settings.front_end.fullscreen = true;
+  return {};
+}
+
+std::string TakeWindowed(const std::string&, Settings& settings) {
+  settings.front_end.fullscreen = false;
+  return {};
+}
+
+std::string TakeScale(const std::string& value, Settings& settings) {
+  // Digits only, and few enough of them to read as an int.
+  const bool digits = !value.empty() && value.size() <= 3 &&
+                      value.find_first_not_of("0123456789") == std::string::npos;
+  const int scale = digits ? std::stoi(value) : 0;
+  if (scale < 1 || scale > frontend::LARGEST_SCALE) {
+    return "--scale takes a whole number from 1 to " + std::to_string(frontend::LARGEST_SCALE) + ", not '" +
+           value + "'";
+  }
+  settings.front_end.scale = scale;
+  return {};
+}
+
 std::string TakeHelp(const std::string&, Settings& settings) {
   settings.help = true;
   return {};
 }
 
+std::string TakeVersion(const std::string&, Settings& settings) {
+  settings.version = true;
+  return {};
+}
+
+static_assert(frontend::LARGEST_SCALE == 16, "--scale's words give its range");
+
 const Option OPTIONS[] = {
     {"--display", nullptr, "NAME", nullptr, DisplayChoices, TakeDisplay},
-    {"--capture", nullptr, "DIR", "save a PNG at every key wait: DIR/01.png, DIR/02.png, ...", nullptr,
-     TakeCapture},
+    {"--fullscreen", nullptr, nullptr, "in the window: start full screen", nullptr, TakeFullscreen},
+    {"--window", nullptr, nullptr, "in the window: start windowed (the default)", nullptr, TakeWindowed},
+    {"--scale", nullptr, "N",
+     "in the window: open it at N x 320 x 240, N from 1 to 16 (by default the largest of 1, 2 and 3 that "
+     "fits the desktop)",
+     nullptr, TakeScale},
+    {"--capture", nullptr, "DIR",
+     "save a PNG of every screen into DIR, one at each key wait and one of the final screen, numbered in "
+     "order: DIR/01.png, DIR/02.png, ... DIR/99.png, DIR/100.png, ...",
+     nullptr, TakeCapture},
     {"--help", "-h", nullptr, "show this help and exit", nullptr, TakeHelp},
+    {"--version", nullptr, nullptr, "show the version and exit", nullptr, TakeVersion},
 };
 
 // The keys every front end reads, for the help; what they type is frontend/keys.h.
@@ -109,13 +148,13 @@ struct KeyHelp {
   std::string about;
 };
 
-std::vector<KeyHelp> Keys() {
+std::vector<KeyHelp> Keys(const std::string& program) {
   return {
       {"any key", "ends a pause of the program; keys typed ahead are kept"},
       {"Ctrl+C, Ctrl+Break",
        "a break: ends the program at once (exit status " + std::to_string(pc::EXIT_BREAK) + ")"},
-      {"F12", "saves a screenshot as vgapoly-NNNN.png in this directory"},
-      {"Alt+Enter", "in the window: fullscreen on and off"},
+      {"F12", "saves a screenshot as " + program + "-NNNN.png in this directory"},
+      {"Alt+Enter", "in the window: full screen on and off"},
   };
 }
 
@@ -172,12 +211,16 @@ std::string Help(const std::string& program, const std::string& about) {
     AppendRow(left, option.about, help);
   }
   help += "\nKeys:\n";
-  for (const KeyHelp& key : Keys()) AppendRow(key.keys, key.about, help);
+  for (const KeyHelp& key : Keys(program)) AppendRow(key.keys, key.about, help);
   help += '\n';
   AppendWrapped("When standard input is not a terminal its bytes are the keys, and after its end every "
-                "pause passes at once: " + program + " --display=none </dev/null runs unattended.",
+                "pause passes at once: " + program + " --display=none </dev/null runs unattended. "
+                "Otherwise the window keeps the final screen when the program has ended, until a key "
+                "or its close button.",
                 0, 0, help);
   return help;
 }
+
+std::string Version(const std::string& program) { return program + " " VGAPOLY_VERSION "\n"; }
 
 }  // namespace app

@@ -15,7 +15,8 @@ namespace app {
 // What the options ask for.
 struct Settings {
   frontend::Options front_end;
-  bool help = false;  // show the help and exit
+  bool help = false;     // show the help and exit
+  bool version = false;  // show the version and exit
 };
 
 // One value of an option that gets a line of help of its own.
@@ -47,5 +48,8 @@ std::string ParseArguments(std::span<char* const> arguments, Settings& settings)
 // The text of --help: the usage, `about` (the program's own lines), the
 // options and the keys.
 std::string Help(const std::string& program, const std::string& about);
+
+// The text of --version: the command's name and the project's version, on one line.
+std::string Version(const std::string& program);
 
 }  // namespace app

@@ -25,6 +25,10 @@ class CaptureHost final : public FrontEnd {
     Save(screen);
     inner_->KeyWait(screen);
   }
+  void Ended(const pc::ScreenState& screen) override {
+    Save(screen);
+    inner_->Ended(screen);
+  }
   void Start(pc::Machine& machine) override { inner_->Start(machine); }
   void Stop() override { inner_->Stop(); }
   void EmergencyRestore() override { inner_->EmergencyRestore(); }
@@ -38,7 +42,7 @@ class CaptureHost final : public FrontEnd {
     const std::string error = bytes.empty() ? std::string("the PNG could not be encoded")
                                             : WriteFileBytes(path, bytes, FileMode::REPLACE);
     if (!error.empty()) {
-      Report("vgapoly: capture not saved to " + path + ": " + error);
+      Report("capture not saved to " + path + ": " + error);
     }
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // --capture DIR: a front end wrapped so that every key wait also leaves a
-// PNG of the screen in DIR, numbered in the order of the waits: 01.png,
-// 02.png, ... 99.png, 100.png, ... Everything else passes straight through.
+// PNG of the screen in DIR, and so does the final screen of a run that goes
+// to its end, numbered in that order: 01.png, 02.png, ... 99.png, 100.png,
+// ... Everything else passes straight through.
 
 #include <memory>
 #include <string>

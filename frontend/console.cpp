@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "frontend/reports.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
 
@@ -11,16 +12,19 @@ namespace frontend {
 
 void Transcript::Console(std::string_view cp437) {
   if (cp437.empty()) return;
+  SharedLine line(fd_, at_line_start_);
   Write(pc::Cp437ToUtf8(cp437));
   at_line_start_ = cp437.back() == '\n';
 }
 
 void Transcript::ModeSet() {
+  SharedLine line(fd_, at_line_start_);
   if (!at_line_start_) Write("\n");
   at_line_start_ = true;
 }
 
 void Transcript::Finish() {
+  SharedLine line(fd_, at_line_start_);
   if (!at_line_start_ && isatty(fd_)) Write("\n");
   at_line_start_ = true;
 }

@@ -5,6 +5,9 @@
 // transcript begins on a line of its own. The none front end is this and its
 // keys; the window writes the same transcript to the terminal that started it.
 //
+// When the descriptor is standard error's file too (a terminal, `>log 2>&1`),
+// the reports (reports.h) take their own lines between the transcript's.
+//
 // When the descriptor can no longer be written (its reader gone, a closed
 // descriptor, a full disk) the transcript cannot be delivered, so the program
 // ends, quietly, with pc::EXIT_CONSOLE_LOST.

@@ -17,13 +17,22 @@ namespace frontend {
 struct Options {
   std::string program = "vgapoly";  // the command's name, for the window's title
   std::string display = "auto";  // "auto", or a driver's name
-  std::string capture_dir;       // --capture DIR: a PNG at every key wait; empty for none
+  std::string capture_dir;       // --capture DIR: a PNG of every screen; empty for none
+  bool fullscreen = false;       // the window starts full screen
+  int scale = 0;                 // the window opens at scale x 320 x 240; 0 for the largest of 1 to 3 that fits
 };
+
+// The whole steps --scale takes: at the largest, 16 x 320 x 240 is 5120 x 3840.
+inline constexpr int LARGEST_SCALE = 16;
 
 class FrontEnd : public pc::Host {
  public:
   // Starts showing `machine` and feeding it keys, on threads of its own.
   virtual void Start(pc::Machine& machine) = 0;
+  // The program has run to its end (no break, no signal) and left `screen`
+  // on the display. Called on the program's thread, before Stop. The window
+  // keeps it up until a key; a break in the machine meanwhile returns at once.
+  virtual void Ended(const pc::ScreenState& screen) { (void)screen; }
   // Stops showing: joins its threads, leaves the terminal as it found it (or
   // closes the window). Runs on every exit path; safe to call twice.
   virtual void Stop() = 0;

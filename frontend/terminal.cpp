@@ -5,7 +5,9 @@
 // the terminal has them, else Unicode symbols in colour), fitted to the
 // terminal in the 4:3 shape of a VGA monitor. A render thread of its own
 // asks the machine for snapshots about 30 times a second and redraws only
-// what changed; an input thread turns the terminal's bytes into keys.
+// what changed; an input thread turns the terminal's bytes into keys. A
+// report (a screenshot saved) shows for a few seconds on the terminal's last
+// line when the picture leaves it free.
 
 #include <chafa.h>
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -50,6 +53,8 @@ constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(33);
 // How long the bytes that take and give back the screen may wait for a
 // terminal that has stopped reading, before the program goes on without them.
 constexpr auto LAST_WRITE_TIME = std::chrono::seconds(1);
+// How long a report stays on the terminal's last line.
+constexpr auto NOTICE_TIME = std::chrono::seconds(4);
 
 // Leaves the terminal as the shell expects it: attributes reset, cursor
 // shown, back from the alternate screen.
@@ -256,7 +261,8 @@ struct Renderer {
 
 // The text screen in the terminal's bytes: each line written whole from the
 // top, the rest of the terminal cleared, the cursor put where DOS has it.
-void TextFrame(const pc::ScreenState& screen, const TermSize& size, std::string& out) {
+// Returns how many of the terminal's lines it takes.
+int TextFrame(const pc::ScreenState& screen, const TermSize& size, std::string& out) {
   const TextLayout layout = LayOutText(screen, size.columns);
   const int lines = static_cast<int>(layout.lines.size());
   // Taller than the terminal: show the bottom part, as long as it holds the cursor.
@@ -270,6 +276,22 @@ void TextFrame(const pc::ScreenState& screen, const TermSize& size, std::string&
   if (shown < size.rows) out += "\x1b[" + std::to_string(shown + 1) + ";1H\x1b[J";
   out += "\x1b[" + std::to_string(layout.cursor_line - first + 1) + ";" +
          std::to_string(layout.cursor_column + 1) + "H\x1b[?25h";
+  return shown;
+}
+
+// `line` on the terminal's last line `row`, cut to fit `columns` and with any
+// control character shown as '?', the cursor and attributes kept as they
+// were; an empty `line` clears it.
+void NoticeLine(const std::string& line, int row, int columns, std::string& out) {
+  out += "\x1b" "7\x1b[" + std::to_string(row) + ";1H\x1b[0m\x1b[2K";  // DECSC: the cursor kept
+  int shown = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    const bool starts_character = (byte & 0xC0) != 0x80;
+    if (starts_character && ++shown >= columns) break;  // the last column is left alone: no wrap
+    out += byte < 0x20 || byte == 0x7F ? '?' : line[i];
+  }
+  out += "\x1b" "8";  // DECRC: and given back
 }
 
 class TerminalFrontEnd final : public FrontEnd {
@@ -307,6 +329,10 @@ class TerminalFrontEnd final : public FrontEnd {
   std::mutex stop_mutex_;
   std::condition_variable stop_changed_;
   bool stopping_ = false;
+  // The latest report, to show until `notice_until_`; under stop_mutex_.
+  std::string notice_;
+  std::chrono::steady_clock::time_point notice_until_;
+  bool notice_changed_ = false;
   std::atomic<bool> output_failed_{false};
   bool write_cut_ = false;         // a write was given up: the terminal may be mid-sequence
   bool holding_reports_ = false;   // standard error is this terminal, under our screen
@@ -334,6 +360,15 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
   // emulated screen and vanish with it; they wait until the terminal is back.
   holding_reports_ = SameTerminal(out_fd_, STDERR_FILENO);
   if (holding_reports_) HoldReports();
+  ShowReportsWith([this](const std::string& line) {
+    {
+      std::lock_guard lock(stop_mutex_);
+      notice_ = line;
+      notice_until_ = std::chrono::steady_clock::now() + NOTICE_TIME;
+      notice_changed_ = true;
+    }
+    stop_changed_.notify_all();
+  });
   screen_taken_ = true;
   SendLast(TAKE_SCREEN, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
   keys_.Start(machine, in_fd_, raw);
@@ -343,6 +378,7 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
 void TerminalFrontEnd::Stop() {
   if (stopped_ || !machine_) return;
   stopped_ = true;
+  ShowReportsWith(nullptr);
   {
     std::lock_guard lock(stop_mutex_);
     stopping_ = true;
@@ -448,6 +484,8 @@ void TerminalFrontEnd::RenderLoop() {
   pc::ScreenState shown;
   bool have_shown = false;
   TermSize shown_size;
+  int rows_taken = 0;  // by the screen shown
+  std::string notice_shown;  // on the last line now
   std::uint64_t serial = 0;
   std::string out;
   auto next_frame = std::chrono::steady_clock::now();
@@ -457,28 +495,46 @@ void TerminalFrontEnd::RenderLoop() {
     const bool fresh = machine_->LatestSnapshot(latest, &serial);
     const TermSize size = QueryTermSize(out_fd_);
     const bool changed = fresh && (!have_shown || !pc::SameScreen(latest, shown));
-    if (changed || (have_shown && size != shown_size)) {
+    out.clear();
+    const bool redraw = changed || (have_shown && size != shown_size);
+    if (redraw) {
       const pc::ScreenState& screen = changed ? latest : shown;
-      out.clear();
       // A new mode or a new size leaves nothing of the old picture standing.
       if (!have_shown || screen.mode != shown.mode || size != shown_size) out += "\x1b[0m\x1b[2J";
       if (screen.mode == pc::MODE_13H) {
         renderer_->Fit(size);
         out += "\x1b[?25l";
         renderer_->Picture(screen, out);
+        rows_taken = renderer_->canvas_rows;
       } else {
-        TextFrame(screen, size, out);
+        rows_taken = TextFrame(screen, size, out);
       }
-      if (!Send(out, [this] { return Stopping(); })) return;
       if (changed) shown = latest;
       have_shown = true;
       shown_size = size;
     }
+    // The latest report, on the last line while its time lasts, if the
+    // screen leaves that line free; a redraw may have cleared it.
+    std::string notice;
+    {
+      std::lock_guard lock(stop_mutex_);
+      notice_changed_ = false;
+      if (std::chrono::steady_clock::now() < notice_until_) notice = notice_;
+    }
+    if (have_shown && rows_taken < size.rows && (notice != notice_shown || (redraw && !notice.empty()))) {
+      NoticeLine(notice, size.rows, size.columns, out);
+      notice_shown = notice;
+    } else if (rows_taken >= size.rows) {
+      notice_shown.clear();
+    }
+    if (!out.empty() && !Send(out, [this] { return Stopping(); })) return;
     next_frame += FRAME_INTERVAL;
     const auto now = std::chrono::steady_clock::now();
     if (next_frame < now) next_frame = now;
     std::unique_lock lock(stop_mutex_);
-    if (stop_changed_.wait_until(lock, next_frame, [this] { return stopping_; })) return;
+    if (stop_changed_.wait_until(lock, next_frame, [this] { return stopping_ || notice_changed_; }) && stopping_) {
+      return;
+    }
   }
 }
 
@@ -487,6 +543,14 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
   const bool out_terminal = isatty(STDOUT_FILENO);
   if (!out_terminal) {
     why_not = "standard output is not a terminal";
+    return nullptr;
+  }
+  // Without a terminal type, or with the one that says the terminal can
+  // only print line after line, nothing can be drawn in place.
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+    why_not = std::string(term == nullptr ? "TERM is not set" : *term == '\0' ? "TERM is empty" : "TERM is dumb") +
+              ", so the terminal cannot be drawn in";
     return nullptr;
   }
   // Named, the terminal is wanted for keys too; under "auto" a file or pipe
@@ -503,7 +567,7 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
 extern const Driver TERMINAL_DRIVER = {
     "terminal",
     "the terminal: text as text, mode 13h as a picture",
-    "the terminal if standard output is one",
+    "the terminal if standard output is one with a TERM other than dumb",
     Create,
 };
 

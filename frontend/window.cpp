@@ -4,7 +4,10 @@
 // Keys typed in the window reach the machine as DOS key codes, and so do the
 // bytes of standard input when it is no terminal; the console's transcript
 // (console.h) also goes to standard output, so the closing text stays in the
-// terminal that started the program.
+// terminal that started the program. A report (a screenshot saved) shows in
+// the title bar for a few seconds. When the program has run to its end with
+// someone at the keyboard, the window keeps its final screen, as a monitor
+// kept DOS's, until a key or the close button.
 //
 // SDL runs on one thread of the window's own, from SDL_Init to SDL_Quit: the
 // program keeps the main thread, and SDL sees a single thread throughout.
@@ -13,10 +16,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,7 +31,9 @@
 #include "frontend/key_reader.h"
 #include "frontend/keys.h"
 #include "frontend/picture_box.h"
+#include "frontend/reports.h"
 #include "frontend/screenshot.h"
+#include "frontend/window_fullscreen.h"
 #include "frontend/window_keys.h"
 #include "frontend/window_picture.h"
 #include "pc/exit_status.h"
@@ -37,6 +45,7 @@ namespace {
 constexpr Uint32 FRAME_INTERVAL_MS = 16;   // ~60 Hz: at most one snapshot a refresh
 constexpr Uint32 CURSOR_PHASE_MS = 250;    // on, off: two blinks a second
 constexpr int LARGEST_INITIAL_SCALE = 3;
+constexpr Uint32 NOTICE_MS = 4000;         // how long a report stays in the title bar
 
 // "vgapoly: mode 13h", "vgapoly: text mode": the program's name and what it shows.
 std::string Title(const std::string& program, std::uint8_t mode) {
@@ -51,8 +60,10 @@ class WindowFrontEnd final : public FrontEnd {
   // passes, so a run with no one at the keyboard goes to the end. A terminal
   // there is left as it is, cooked, and unread (a negative descriptor, which
   // poll leaves alone): the keys then come from the window.
-  explicit WindowFrontEnd(std::string program)
-      : program_(std::move(program)),
+  explicit WindowFrontEnd(const Options& options)
+      : program_(options.program),
+        scale_(options.scale),
+        start_fullscreen_(options.fullscreen),
         key_fd_(isatty(STDIN_FILENO) ? -1 : STDIN_FILENO),
         transcript_(STDOUT_FILENO) {}
   ~WindowFrontEnd() override { Stop(); }
@@ -73,11 +84,33 @@ class WindowFrontEnd final : public FrontEnd {
   void Start(pc::Machine& machine) override {
     transcript_.Attach(machine);
     keys_.Start(machine, key_fd_, false, STDOUT_FILENO);
+    ShowReportsWith([this](const std::string& line) {
+      std::lock_guard lock(notice_mutex_);
+      notice_ = line;
+      notice_new_ = true;
+    });
     machine_.store(&machine);
+  }
+
+  // With someone at the keyboard (standard input a terminal), the final
+  // screen stays until a key in the window or the close button, or a break
+  // from elsewhere (a signal, the terminal gone). A run whose keys come from
+  // standard input ends with the program.
+  void Ended(const pc::ScreenState& screen) override {
+    if (key_fd_ >= 0) return;
+    pc::Machine* machine = machine_.load();
+    std::unique_lock lock(final_mutex_);
+    final_screen_ = screen;
+    final_pending_ = true;
+    // A break does not wake this wait, so it looks every so often.
+    while (!dismissed_ && !(machine && machine->BreakPending())) {
+      dismissed_changed_.wait_for(lock, std::chrono::milliseconds(FRAME_INTERVAL_MS));
+    }
   }
 
   // The window's thread looks at `stopping_` at least once a frame.
   void Stop() override {
+    ShowReportsWith(nullptr);
     stopping_.store(true);
     if (thread_.joinable()) thread_.join();
     keys_.Stop();
@@ -122,16 +155,24 @@ class WindowFrontEnd final : public FrontEnd {
     }
     if (!sdl_up_) return "no display server reachable (" + failures + ")";
 
-    SDL_Rect desktop{0, 0, SHAPE_WIDTH, SHAPE_HEIGHT};
-    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-    int scale = LARGEST_INITIAL_SCALE;
-    while (scale > 1 && (SHAPE_WIDTH * scale > desktop.w || SHAPE_HEIGHT * scale > desktop.h)) --scale;
+    // --scale N, or the largest of the whole steps up to 3 that fits the desktop.
+    int scale = scale_;
+    if (scale == 0) {
+      SDL_Rect desktop{0, 0, SHAPE_WIDTH, SHAPE_HEIGHT};
+      if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
+      scale = LARGEST_INITIAL_SCALE;
+      while (scale > 1 && (SHAPE_WIDTH * scale > desktop.w || SHAPE_HEIGHT * scale > desktop.h)) --scale;
+    }
 
-    window_ = SDL_CreateWindow(Title(program_, pc::MODE_TEXT).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    // Hidden until it is full screen, if it starts so: it shows once, as it stays.
+    title_ = Title(program_, pc::MODE_TEXT);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                SHAPE_WIDTH * scale, SHAPE_HEIGHT * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
     if (std::string why_not = picture_.Open(window_); !why_not.empty()) return why_not;
+    if (start_fullscreen_) fullscreen_.Set(window_, true);
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
     Render();
     return {};
@@ -150,8 +191,9 @@ class WindowFrontEnd final : public FrontEnd {
     while (!stopping_.load()) {
       pc::Machine* machine = machine_.load();
       if (machine && quit_pending_) machine->Break(pc::EXIT_WINDOW_CLOSED);
-      // One snapshot a refresh: asked for now, picked up after the wait.
-      if (machine) machine->RequestSnapshot();
+      // One snapshot a refresh: asked for now, picked up after the wait;
+      // none once the program has ended and left its final screen.
+      if (machine && !ended_) machine->RequestSnapshot();
       const Uint32 deadline = SDL_GetTicks() + FRAME_INTERVAL_MS;
       for (;;) {
         const Sint32 left = static_cast<Sint32>(deadline - SDL_GetTicks());
@@ -160,7 +202,9 @@ class WindowFrontEnd final : public FrontEnd {
         Handle(event);
         if (stopping_.load()) return;
       }
-      if (machine && machine->LatestSnapshot(incoming_, &serial)) ShowIncoming();
+      TakeFinalScreen();
+      if (machine && !ended_ && machine->LatestSnapshot(incoming_, &serial)) ShowIncoming();
+      UpdateTitle();
       const bool cursor_now = (SDL_GetTicks() / CURSOR_PHASE_MS) % 2 == 0;
       if (cursor_now != cursor_on_) {
         cursor_on_ = cursor_now;
@@ -173,10 +217,20 @@ class WindowFrontEnd final : public FrontEnd {
     }
   }
 
+  // The screen the program has ended on, once Ended hands it over, takes
+  // the place of the snapshots.
+  void TakeFinalScreen() {
+    std::lock_guard lock(final_mutex_);
+    if (!final_pending_) return;
+    final_pending_ = false;
+    ended_ = true;
+    incoming_ = final_screen_;
+    ShowIncoming();
+  }
+
   // Makes the snapshot in `incoming_` the one shown, unless it already is.
   void ShowIncoming() {
     if (have_screen_ && pc::SameScreen(incoming_, shown_)) return;
-    if (!have_screen_ || incoming_.mode != shown_.mode) SDL_SetWindowTitle(window_, Title(program_, incoming_.mode).c_str());
     shown_ = incoming_;
     have_screen_ = true;
     picture_.Upload(shown_, cursor_on_);
@@ -186,6 +240,36 @@ class WindowFrontEnd final : public FrontEnd {
   void Render() {
     dirty_ = false;
     picture_.Render();
+  }
+
+  // The title bar: the latest report for a few seconds, else what the
+  // window shows ("vgapoly: mode 13h"), or at the end how to close it.
+  void UpdateTitle() {
+    {
+      std::lock_guard lock(notice_mutex_);
+      if (notice_new_) {
+        notice_new_ = false;
+        notice_shown_ = notice_;
+        notice_until_ = SDL_GetTicks() + NOTICE_MS;
+      }
+    }
+    if (!notice_shown_.empty() && static_cast<Sint32>(SDL_GetTicks() - notice_until_) >= 0) notice_shown_.clear();
+    std::string title = !notice_shown_.empty() ? notice_shown_
+                        : ended_              ? program_ + ": finished, press a key to close"
+                                              : Title(program_, have_screen_ ? shown_.mode : pc::MODE_TEXT);
+    if (title == title_) return;
+    title_ = std::move(title);
+    SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
+  // A key at the final screen lets the window go.
+  void Dismiss() {
+    if (!ended_) return;
+    {
+      std::lock_guard lock(final_mutex_);
+      dismissed_ = true;
+    }
+    dismissed_changed_.notify_all();
   }
 
   void Handle(const SDL_Event& event) {
@@ -208,7 +292,8 @@ class WindowFrontEnd final : public FrontEnd {
           case WindowKey::Action::NOTHING:
             break;
           case WindowKey::Action::INPUT:
-            if (!machine) break;
+            Dismiss();
+            if (!machine || ended_) break;
             if (key.input.is_key) {
               PressKey(*machine, key.input.key);
             } else {
@@ -220,19 +305,20 @@ class WindowFrontEnd final : public FrontEnd {
             // machine, so it catches up first and then saves what it shows:
             // the file and the window agree, and both are the screen now.
             if (event.key.repeat) break;
-            if (machine && FreshScreen(*machine, incoming_, SCREENSHOT_WAIT_MS)) {
+            if (machine && !ended_ && FreshScreen(*machine, incoming_, SCREENSHOT_WAIT_MS)) {
               ShowIncoming();
               Render();
             }
             if (have_screen_) SaveScreenshot(shown_);
             break;
           case WindowKey::Action::BREAK:
-            if (machine) machine->Break(pc::EXIT_BREAK);
+            // At the final screen the program is over: a key like any other.
+            Dismiss();
+            if (machine && !ended_) machine->Break(pc::EXIT_BREAK);
             break;
           case WindowKey::Action::FULLSCREEN:
             if (!event.key.repeat) {
-              fullscreen_ = !fullscreen_;
-              SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+              fullscreen_.Set(window_, !fullscreen_.On());
               dirty_ = true;
             }
             break;
@@ -240,7 +326,8 @@ class WindowFrontEnd final : public FrontEnd {
         break;
       }
       case SDL_TEXTINPUT:
-        if (machine) {
+        Dismiss();
+        if (machine && !ended_) {
           for (std::uint8_t code : TextCodes(event.text.text)) TypeCode(*machine, code);
         }
         break;
@@ -250,12 +337,24 @@ class WindowFrontEnd final : public FrontEnd {
   }
 
   const std::string program_;
+  const int scale_;  // --scale, or 0
+  const bool start_fullscreen_;
   const int key_fd_;  // standard input, when its bytes are keys; else -1
   Transcript transcript_;
   KeyReader keys_;
   std::thread thread_;
   std::atomic<pc::Machine*> machine_{nullptr};
   std::atomic<bool> stopping_{false};
+  // The latest report, handed over from whichever thread made it.
+  std::mutex notice_mutex_;
+  std::string notice_;
+  bool notice_new_ = false;
+  // The final screen, from the program's thread, and the key that lets it go.
+  std::mutex final_mutex_;
+  std::condition_variable dismissed_changed_;
+  pc::ScreenState final_screen_;
+  bool final_pending_ = false;
+  bool dismissed_ = false;
 
   // The window's thread only.
   bool sdl_up_ = false;
@@ -265,7 +364,11 @@ class WindowFrontEnd final : public FrontEnd {
   pc::ScreenState shown_;
   bool have_screen_ = false;
   bool quit_pending_ = false;
-  bool fullscreen_ = false;
+  bool ended_ = false;  // the final screen is shown
+  WindowFullscreen fullscreen_;
+  std::string title_;
+  std::string notice_shown_;  // in the title bar until notice_until_
+  Uint32 notice_until_ = 0;
   bool dirty_ = true;
   bool cursor_on_ = true;  // the text cursor's blink phase
 };
@@ -277,7 +380,7 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
     why_not = "no display server (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
-  auto window = std::make_unique<WindowFrontEnd>(options.program);
+  auto window = std::make_unique<WindowFrontEnd>(options);
   if (!window->Open(why_not)) return nullptr;
   return window;
 }

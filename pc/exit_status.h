@@ -32,7 +32,7 @@ struct ExitStatus {
 // In the order the README lists them.
 inline constexpr std::array EXIT_STATUSES = {
     ExitStatus{EXIT_COMPLETED, false, "the program ran to its end, or its window was closed"},
-    ExitStatus{EXIT_HELP_UNWRITTEN, false, "--help could not write its text"},
+    ExitStatus{EXIT_HELP_UNWRITTEN, false, "--help or --version could not write its text"},
     ExitStatus{EXIT_USAGE, false,
                "a usage error: an unknown option, a display that cannot start, a capture directory "
                "that cannot be used"},

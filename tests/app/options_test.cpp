@@ -26,6 +26,9 @@ std::string Parse(std::vector<std::string> words) {
 
 const std::string HELP = Help("vgapoly", "Draws triangles.\n");
 
+// A value the option takes, for the help's placeholder: a number for N, else any word.
+std::string Sample(const std::string& placeholder) { return placeholder == "N" ? "2" : "value"; }
+
 TEST(OptionsTest, EveryOptionInTheTableIsListedAndTaken) {
   for (const Option& option : HostOptions()) {
     SCOPED_TRACE(option.name);
@@ -41,8 +44,8 @@ TEST(OptionsTest, EveryOptionInTheTableIsListedAndTaken) {
     } else if (option.argument != nullptr) {
       const std::string listed = std::string(option.name) + " " + option.argument;
       EXPECT_NE(HELP.find(listed + " "), std::string::npos) << listed;
-      ways.push_back({option.name, "value"});
-      ways.push_back({std::string(option.name) + "=value"});
+      ways.push_back({option.name, Sample(option.argument)});
+      ways.push_back({std::string(option.name) + "=" + Sample(option.argument)});
     } else {
       EXPECT_NE(HELP.find(std::string(option.name) + " "), std::string::npos);
       ways.push_back({option.name});
@@ -70,7 +73,7 @@ TEST(OptionsTest, EverySpellingTheHelpListsIsTaken) {
     }
     std::vector<std::string> words;
     std::istringstream split(left);
-    for (std::string word; split >> word;) words.push_back(word);
+    for (std::string word; split >> word;) words.push_back(words.empty() ? word : Sample(word));
     EXPECT_EQ(Parse(words), "") << line;
     ++listed;
   }
@@ -84,6 +87,9 @@ struct ParseCase {
   std::string display = "auto";  // else, what they set
   std::string capture_dir = "";
   bool help = false;
+  bool fullscreen = false;
+  int scale = 0;
+  bool version = false;
 };
 
 class ParseTest : public testing::TestWithParam<ParseCase> {};
@@ -100,6 +106,9 @@ TEST_P(ParseTest, ReadsTheWordsAsTheTableSays) {
   EXPECT_EQ(settings.front_end.display, c.display);
   EXPECT_EQ(settings.front_end.capture_dir, c.capture_dir);
   EXPECT_EQ(settings.help, c.help);
+  EXPECT_EQ(settings.front_end.fullscreen, c.fullscreen);
+  EXPECT_EQ(settings.front_end.scale, c.scale);
+  EXPECT_EQ(settings.version, c.version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,6 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ProgramWordsAreLeftAlone", {"draw", "-", "--display=none"}, "", "none", "", false},
         ParseCase{"AllAfterTheDashesIsTheProgramsToo", {"--", "--frobnicate"}, "", "auto", "", false},
         ParseCase{"HelpBySwitchOrLetter", {"-h"}, "", "auto", "", true},
+        ParseCase{"Version", {"--version"}, "", "auto", "", false, false, 0, true},
+        ParseCase{"Fullscreen", {"--fullscreen", "--scale=2"}, "", "auto", "", false, true, 2},
+        ParseCase{"TheLastOfFullscreenAndWindowCounts", {"--fullscreen", "--window", "--scale", "16"}, "", "auto", "",
+                  false, false, 16},
+        ParseCase{"ScaleBelowOne", {"--scale=0"}, "--scale takes a whole number from 1 to 16, not '0'"},
+        ParseCase{"ScaleAboveTheLargest", {"--scale=17"}, "--scale takes a whole number from 1 to 16, not '17'"},
+        ParseCase{"ScaleNotAWholeNumber", {"--scale", "2.5"}, "--scale takes a whole number from 1 to 16, not '2.5'"},
+        ParseCase{"ScaleTooLongToRead", {"--scale=99999999999"}, "--scale takes a whole number"},
+        ParseCase{"ScaleSigned", {"--scale=+2"}, "--scale takes a whole number"},
         ParseCase{"UnknownOption", {"--frobnicate"}, "unknown option '--frobnicate' (try --help)"},
         ParseCase{"ASwitchTakesNoValue", {"--help=yes"}, "unknown option '--help=yes' (try --help)"},
         ParseCase{"UnknownDisplay", {"--display=teletype"}, "unknown display 'teletype' (auto, "},

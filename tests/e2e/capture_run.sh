@@ -1,8 +1,9 @@
 #!/bin/bash
 # --capture with no display and no keys: one PNG per key wait of the whole
-# run (opening, then for each pass its title, held picture and report), each
-# of the right kind, and the held pictures are the triangles that the counts
-# on standard output say were drawn, pixel for pixel.
+# run (opening, then for each pass its title, held picture and report) and
+# one of the closing text it ends on, each of the right kind, and the held
+# pictures are the triangles that the counts on standard output say were
+# drawn, pixel for pixel.
 set -u
 bin=$1 pngdump=$2 replay=$3
 work=$(mktemp -d)
@@ -25,11 +26,11 @@ status=$?
 [ -s "$err" ] && fail "something on standard error"
 
 files=$(cd "$dir" && ls)
-[ "$files" = "$(printf '%s\n' 01.png 02.png 03.png 04.png 05.png 06.png 07.png)" ] ||
-  fail "expected 01.png .. 07.png, found: $files"
+[ "$files" = "$(printf '%s\n' 01.png 02.png 03.png 04.png 05.png 06.png 07.png 08.png)" ] ||
+  fail "expected 01.png .. 08.png, found: $files"
 
 # Text screens are 640 x 400 with the 16 text colours; mode 13h is 320 x 200 with the DAC's 256.
-for n in 01 04 07; do
+for n in 01 04 07 08; do
   "$pngdump" "$dir/$n.png" | grep -q '^640x400 depth 8 type 3 palette 16 ' || fail "$n.png is not a text screen"
 done
 for n in 02 03 05 06; do
@@ -37,6 +38,7 @@ for n in 02 03 05 06; do
 done
 # The opening and the two reports differ; the two pass titles differ from the held pictures.
 [ "$("$pngdump" "$dir/02.png")" != "$("$pngdump" "$dir/03.png")" ] || fail "pass 1's held picture is its title"
+[ "$("$pngdump" "$dir/07.png")" != "$("$pngdump" "$dir/08.png")" ] || fail "the closing text is pass 2's report"
 
 mapfile -t counts < <(sed -n "s/^That's \([0-9][0-9]*\) polygons in 10 seconds$/\1/p" "$out")
 [ "${#counts[@]}" -eq 2 ] || fail "expected two reports on standard output"

@@ -2,7 +2,9 @@
 # The terminal is left exactly as it was however the program ends: Ctrl+C
 # at a pass title, SIGTERM at the opening text, and SIGTERM while drawing to
 # a terminal that has stopped reading, which must not hold the program. On
-# the way, a resize at the title redraws the picture at the new size.
+# the way, a resize at the title redraws the picture at the new size. A
+# terminal that cannot be drawn in (TERM unset, empty or dumb) is refused by
+# name with one line, and passed over by auto.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,6 +57,31 @@ kill -CONT "$frozen"
 frozen=
 [ "$ended" -eq 0 ] || fail "SIGTERM: the program still runs 5 s on, held by a terminal that does not read"
 check_restored "SIGTERM, not reading" 143
+
+# TERM unset, empty or dumb: the terminal cannot be drawn in. Named, it is
+# refused with one line and status 2; under auto, with no display server,
+# the text comes as plain lines on the main screen, and the terminal's own
+# Ctrl+C (it stays cooked) is the break.
+program=$bin
+for term in unset empty dumb; do
+  case $term in
+    unset) bin="env -u TERM $program" ;;
+    empty) bin="env TERM= $program" ;;
+    dumb) bin="env TERM=dumb $program" ;;
+  esac
+  run_program "--display=terminal 2>$work/term.err"
+  check_restored "TERM $term, named" 2
+  grep -Eq "^vgapoly: cannot use --display=terminal: TERM is (not set|empty|dumb), so " "$work/term.err" &&
+    [ "$(wc -l <"$work/term.err")" -eq 1 ] || fail "TERM $term, named: $(cat "$work/term.err")"
+done
+bin="env -u DISPLAY -u WAYLAND_DISPLAY TERM=dumb $program"
+run_program "--display=auto"
+wait_for '^Take a look\.\.\.\.\.$' 10 || die "TERM dumb under auto: no opening text"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "TERM dumb under auto: the screen was taken"
+tm send-keys -t e2e C-c
+gone_within_a_second || fail "TERM dumb under auto: Ctrl+C: still running a second later"
+check_restored "TERM dumb under auto" 130
+bin=$program
 
 [ "$failed" -eq 0 ] && echo PASS || { echo "--- pane:"; pane; }
 exit "$failed"

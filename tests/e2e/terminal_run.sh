@@ -2,8 +2,9 @@
 # The terminal front end through a whole run under tmux: the opening text as
 # the 80 x 25 screen lays it out, each pass's title and triangles as a
 # picture, the reports, and the closing text left in the terminal at the end.
-# F12 at the opening text saves a screenshot; its report waits until the
-# terminal is back, and comes after the closing text.
+# F12 at the opening text saves a screenshot; its report shows at once on
+# the terminal's last line, free below the text, for a few seconds, and is
+# said again after the closing text once the terminal is back.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,6 +20,8 @@ diff <(pane | head -17 | sed 's/ *$//') "$here/opening_screen.txt" || fail "open
 tm send-keys -t e2e F12
 for ((i = 0; i < 50; i++)); do [ -s "$work/vgapoly-0001.png" ] && break; sleep 0.1; done
 [ -s "$work/vgapoly-0001.png" ] || fail "F12 saved no screenshot"
+wait_for '^vgapoly: screenshot saved to vgapoly-0001.png$' 2 || fail "F12's report is not shown at once"
+[ "$(pane | tail -1)" = "vgapoly: screenshot saved to vgapoly-0001.png" ] || fail "F12's report is not on the last line"
 diff <(pane | head -17 | sed 's/ *$//') "$here/opening_screen.txt" || fail "F12 changed the opening screen"
 
 for pass in 1 2; do
@@ -45,6 +48,7 @@ for pass in 1 2; do
   wait_for "^That's [0-9]+ polygons in 10 seconds$" 10 || die "pass $pass: no report"
   pane | grep -Eq '^About [0-9]+ polys per second$' || fail "pass $pass: no rate"
   reports+=" $(pane | grep -Eo "^That's [0-9]+")"
+  pane | grep -q 'screenshot saved' && fail "pass $pass: F12's report is still on the terminal"
 done
 
 tm send-keys -t e2e x

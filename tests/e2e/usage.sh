@@ -1,7 +1,9 @@
 #!/bin/bash
-# Usage errors say one line on standard error and exit 2; --help exits 0.
+# Usage errors say one line on standard error and exit 2; --help and
+# --version exit 0, and the version is the project's.
+#   usage.sh VGAPOLY VGAPOLY_TOOLKIT VERSION
 set -u
-bin=$1
+bin=$1 toolkit=$2 version=$3
 err=$(mktemp) out=$(mktemp)
 trap 'rm -f "$err" "$out"' EXIT
 failed=0
@@ -27,6 +29,8 @@ expect 2 "unknown display" -- "$bin" --display=teletype
 one_error_line "unknown display"
 expect 2 "--capture without a directory" -- "$bin" --capture
 one_error_line "--capture without a directory"
+expect 2 "--scale out of range" -- "$bin" --scale=0
+one_error_line "--scale out of range"
 # No terminal: standard input from /dev/null, output to a file.
 expect 2 "--display=terminal without a terminal" -- "$bin" --display=terminal
 one_error_line "--display=terminal without a terminal"
@@ -40,6 +44,19 @@ for word in --display=auto --display=window --display=terminal --display=none --
   grep -q -- "$word" "$out" || { echo "FAIL: --help does not mention $word"; failed=1; }
 done
 grep -qi "DOS program" "$out" || { echo "FAIL: --help does not say what no options do"; failed=1; }
+
+for command in "$bin" "$toolkit"; do
+  expect 0 "--version" -- "$command" --version
+  want="$(basename "$command") $version"
+  [ "$(cat "$out")" = "$want" ] || { echo "FAIL: --version says '$(cat "$out")', expected '$want'"; failed=1; }
+  [ -s "$err" ] && { echo "FAIL: --version wrote to stderr"; failed=1; }
+done
+# Neither can be lost unseen: a full standard output is a failure.
+for word in --version --help; do
+  "$bin" "$word" >/dev/full 2>/dev/null
+  status=$?
+  [ "$status" -eq 1 ] || { echo "FAIL: $word into a full disk: exit $status, expected 1"; failed=1; }
+done
 
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"

@@ -1,8 +1,11 @@
 #!/bin/bash
-# Alt+Enter under a window manager: the window takes the whole desktop and
-# the picture keeps its 4:3 shape there, centred with bars; Alt+Enter again
-# gives the window back at its size. Bare X has no manager to honour the
-# request, so this test runs one of its own.
+# Full screen, on a bare X server (no window manager: the window does it
+# itself) and under a window manager (openbox: it asks the manager). Either
+# way Alt+Enter makes the window cover the desktop with the picture 4:3 and
+# centred in it, and Alt+Enter again gives the window back its place and
+# size, with the picture laid out for that size, never cut off or
+# stretched. --fullscreen starts there, and --scale N sets the size the
+# window has when it is not full screen.
 set -u
 bin=$(realpath "$1") pngdump=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,48 +14,92 @@ work=$(mktemp -d)
 xvfb_pid= wm_pid= program_pid=
 cleanup() {
   exec 4>&-
-  for pid in "$program_pid" "$wm_pid" "$xvfb_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
+  for pid in $program_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-start_xvfb "$work/display"
-xvfb_pid=$!
-DISPLAY=$(display_in "$work/display") || fail "Xvfb did not start"
-export DISPLAY
-unset WAYLAND_DISPLAY
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "the window manager did not start"
-
+fail() { echo "FAIL: $where: $*"; exit 1; }
 # Keys from the window only: standard input stays open and silent.
 mkfifo "$work/keys"
 exec 4<>"$work/keys"
-"$bin" --display=window <"$work/keys" >/dev/null 2>"$work/err" 4>&- &
-program_pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
-[ -n "$wid" ] || fail "no window appeared"
-xdotool key --window "$wid" space
-wait_for 50 sh -c "xdotool getwindowname $wid | grep -q 'mode 13h'" || fail "no pass title"
 
-size() { xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
-windowed=$(size)
+geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+  /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'; }
 
-# The title's 25 glyphs at 4 x 320 x 240 in 1280 x 1024: 800 pixels wide,
-# starting at the top of a 1280 x 960 box, 32 rows down.
-title_fills_the_desktop() {
+# shown W H: the window is W x H and shows pass 1's title where it belongs:
+# its 25 glyphs across the top of the largest 4:3 box of whole steps that
+# fits, centred; with the picture cut off or stretched they lie elsewhere.
+shown() {
+  local want_w=$1 want_h=$2 k bw bh bx by dims
+  k=$((want_w / 320 < want_h / 240 ? want_w / 320 : want_h / 240))
+  bw=$((320 * k)) bh=$((240 * k)) bx=$(((want_w - 320 * k) / 2)) by=$(((want_h - 240 * k) / 2))
   xwd -id "$wid" -silent >"$work/shot.xwd" || return 1
   read -r dims _ x y w h <<<"$("$pngdump" --xwd "$work/shot.xwd")"
-  [ "$dims" = "1280x1024" ] && [ "$x" -lt 8 ] && [ "$y" -ge 32 ] && [ "$y" -lt 40 ] &&
-    [ "$w" -ge 770 ] && [ "$w" -le 800 ] && [ $((y + h)) -le 72 ]
+  [ "$dims" = "${want_w}x${want_h}" ] && [ "$x" -ge "$bx" ] && [ "$x" -lt $((bx + 2 * k)) ] &&
+    [ "$y" -ge "$by" ] && [ "$y" -lt $((by + 3 * k)) ] &&
+    [ "$w" -le $((bw * 200 / 320)) ] && [ "$w" -ge $((bw * 200 / 320 - 8 * k)) ] &&
+    [ $((y + h)) -le $((by + bh * 8 / 200 + 2)) ]
 }
-xdotool key --window "$wid" alt+Return
-wait_for 50 title_fills_the_desktop || fail "fullscreen: window $(size), title lit at $x $y $w x $h"
+full_screen() { [ "$(geometry)" = "0 0 1280 1024" ] && shown 1280 1024; }
+expect_full_screen() { wait_for 50 full_screen || fail "$1: window at $(geometry), title lit at $x $y $w x $h"; }
+# expect_windowed WHAT W H [X Y]: at X Y when given, else anywhere.
+expect_windowed() {
+  local what=$1 want_w=$2 want_h=$3 at=${4:+$4 $5}
+  wait_for 50 eval 'read -r wx wy ww wh <<<"$(geometry)"; [ -z "$at" ] || [ "$wx $wy" = "$at" ]' ||
+    fail "$what: window at $(geometry), expected it at $at"
+  wait_for 50 shown "$want_w" "$want_h" || fail "$what: window at $(geometry), title lit at $x $y $w x $h"
+}
 
-xdotool key --window "$wid" alt+Return
-wait_for 50 sh -c "[ \"\$(xwininfo -id $wid | awk '/Width:/ {w = \$2} /Height:/ {h = \$2} END {print w \"x\" h}')\" = $windowed ]" ||
-  fail "back from fullscreen: window $(size), was $windowed"
+# run_case WINDOWED_WIDTH WINDOWED_HEIGHT ARGUMENTS...: pass 1's title, then
+# Alt+Enter twice.
+run_case() {
+  local ww=$1 wh=$2
+  shift 2
+  local what="${*:-no options}"
+  : >"$work/err"
+  "$bin" --display=window "$@" <"$work/keys" >/dev/null 2>"$work/err" 4>&- &
+  program_pid=$!
+  wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
+  [ -n "$wid" ] || fail "$what: no window appeared"
+  xdotool key --window "$wid" space
+  wait_for 50 sh -c "xdotool getwindowname $wid | grep -q 'mode 13h'" || fail "$what: no pass title"
+  if [[ " $* " == *" --fullscreen "* ]]; then
+    expect_full_screen "$what"
+    xdotool key --window "$wid" alt+Return
+    expect_windowed "$what, then Alt+Enter" "$ww" "$wh"
+    xdotool key --window "$wid" alt+Return
+    expect_full_screen "$what, then Alt+Enter twice"
+  else
+    expect_windowed "$what" "$ww" "$wh"
+    read -r x0 y0 _ <<<"$(geometry)"
+    xdotool key --window "$wid" alt+Return
+    expect_full_screen "$what, then Alt+Enter"
+    xdotool key --window "$wid" alt+Return
+    expect_windowed "$what, then Alt+Enter twice" "$ww" "$wh" "$x0" "$y0"
+  fi
+  kill "$program_pid"
+  wait "$program_pid" 2>/dev/null
+  program_pid=
+  [ -s "$work/err" ] && { cat "$work/err"; fail "$what: stray output on standard error"; }
+}
 
-[ -s "$work/err" ] && { cat "$work/err"; fail "stray output on standard error"; }
+unset WAYLAND_DISPLAY
+for where in "bare X" "openbox"; do
+  rm -f "$work/display"
+  start_xvfb "$work/display"
+  xvfb_pid=$!
+  DISPLAY=$(display_in "$work/display") || fail "Xvfb did not start"
+  export DISPLAY
+  if [ "$where" = openbox ]; then
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+      fail "the window manager did not start"
+  fi
+  run_case 960 720
+  run_case 640 480 --scale=2
+  run_case 320 240 --scale 1 --fullscreen
+  for pid in $wm_pid $xvfb_pid; do kill "$pid"; wait "$pid" 2>/dev/null; done
+  wm_pid= xvfb_pid=
+done
 echo PASS

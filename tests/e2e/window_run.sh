@@ -1,7 +1,8 @@
 #!/bin/bash
 # The window under a virtual X server, driven as a person would with keys
 # sent to it: its shape and title, F12 at pass 1's title giving the same
-# picture as --capture at that key wait, the picture kept in the 4:3 shape
+# picture as --capture at that key wait and saying so in the title bar for
+# a few seconds, the picture kept in the 4:3 shape
 # and centred when the window is resized, and closing the window ending the
 # program at once with status 0 and nothing stray on standard error. Those
 # runs get their keys from the window alone: standard input is a pipe that
@@ -72,6 +73,7 @@ wait_for 50 grep -q '^vgapoly: screenshot saved to vgapoly-0001.png$' "$err" || 
 shot=$("$pngdump" vgapoly-0001.png)
 [ "${shot%% *}" = "320x200" ] || fail "screenshot is $shot"
 [ "$shot" = "$("$pngdump" "$cap/02.png")" ] || fail "screenshot differs from the capture: $shot"
+wait_for 20 title_is "vgapoly: screenshot saved to vgapoly-0001.png" || fail "title '$(name)' after F12"
 
 # What the window shows: its size and the box around every lit pixel.
 dims=none x= y= w= h=
@@ -86,6 +88,7 @@ held() {
 xdotool key --window "$wid" space
 wait_for 200 test -s "$cap/03.png" || fail "pass 1 never ended"
 wait_for 50 held || fail "held picture lit at $x $y $w x $h in the 960 x 720 window"
+title_is "vgapoly: mode 13h" || fail "title '$(name)' ten seconds after F12"
 
 # A wide window: the picture stays 4:3, at 2 x (640 x 480), centred with bars.
 wide() {

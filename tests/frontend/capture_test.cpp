@@ -2,6 +2,7 @@
 // what is said on standard error when they cannot be written.
 
 #include "frontend/capture.h"
+#include "frontend/reports.h"
 #include "frontend/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,21 @@ TEST(ScreenshotTest, TakesTheFirstFreeNameAndNeverOverwrites) {
   EXPECT_EQ(fourth.pixels[0], 9);
 }
 
+// vgapoly-toolkit's screenshots and messages carry its own name.
+TEST(ScreenshotTest, TheCommandsNameNamesTheFileAndBeginsTheMessage) {
+  TempDir dir;
+  InDirectory here(dir.path());
+  std::ofstream(dir.path() / "vgapoly-0001.png") << "the demo's";
+  frontend::SetCommandName("vgapoly-toolkit");
+  testing::internal::CaptureStderr();
+  frontend::SaveScreenshot(Mode13h(7));
+  const std::string said = testing::internal::GetCapturedStderr();
+  frontend::SetCommandName("vgapoly");
+  EXPECT_EQ(said, "vgapoly-toolkit: screenshot saved to vgapoly-toolkit-0001.png\n");
+  EXPECT_EQ(Contents(dir.path() / "vgapoly-0001.png"), "the demo's");
+  EXPECT_EQ(testing_png::DecodePng(testing_png::ReadFile("vgapoly-toolkit-0001.png")).error, "");
+}
+
 TEST(ScreenshotTest, AFailureIsReportedWithItsReason) {
   TempDir dir;
   const fs::path gone = dir.path() / "gone";
@@ -101,6 +117,7 @@ class RecordingFrontEnd : public frontend::FrontEnd {
   void KeyWait(const pc::ScreenState& screen) override {
     log_.push_back("wait " + std::to_string(screen.frame[0]));
   }
+  void Ended(const pc::ScreenState& screen) override { log_.push_back("ended " + std::to_string(screen.frame[0])); }
   void Start(pc::Machine&) override { log_.push_back("start"); }
   void Stop() override { log_.push_back("stop"); }
   void EmergencyRestore() override { log_.push_back("restore"); }
@@ -109,7 +126,8 @@ class RecordingFrontEnd : public frontend::FrontEnd {
   std::vector<std::string>& log_;
 };
 
-TEST(CaptureTest, EveryKeyWaitLeavesANumberedPngAndEveryCallPassesThrough) {
+// The final screen of a run that went to its end is numbered after the key waits.
+TEST(CaptureTest, EveryKeyWaitAndTheEndLeaveANumberedPngAndEveryCallPassesThrough) {
   TempDir dir;
   std::vector<std::string> log;
   auto host = frontend::WithCapture(std::make_unique<RecordingFrontEnd>(log), dir.path().string());
@@ -117,24 +135,27 @@ TEST(CaptureTest, EveryKeyWaitLeavesANumberedPngAndEveryCallPassesThrough) {
   host->Console("hello");
   host->ModeSet(pc::MODE_13H);
   for (int wait = 1; wait <= 100; ++wait) host->KeyWait(Mode13h(static_cast<std::uint8_t>(wait)));
+  host->Ended(Mode13h(250));
   host->Stop();
   host->EmergencyRestore();
 
-  ASSERT_EQ(log.size(), 105u);
+  ASSERT_EQ(log.size(), 106u);
   EXPECT_EQ(log[0], "start");
   EXPECT_EQ(log[1], "console hello");
   EXPECT_EQ(log[2], "mode 19");
   EXPECT_EQ(log[3], "wait 1");
-  EXPECT_EQ(log[103], "stop");
-  EXPECT_EQ(log[104], "restore");
+  EXPECT_EQ(log[103], "ended 250");
+  EXPECT_EQ(log[104], "stop");
+  EXPECT_EQ(log[105], "restore");
 
-  for (const auto& [name, first_pixel] : {std::pair{"01.png", 1}, {"02.png", 2}, {"99.png", 99}, {"100.png", 100}}) {
+  for (const auto& [name, first_pixel] :
+       {std::pair{"01.png", 1}, {"02.png", 2}, {"99.png", 99}, {"100.png", 100}, {"101.png", 250}}) {
     const auto decoded = testing_png::DecodePng(testing_png::ReadFile((dir.path() / name).string()));
     ASSERT_EQ(decoded.error, "") << name;
     EXPECT_EQ(decoded.pixels[0], first_pixel) << name;
   }
   EXPECT_FALSE(fs::exists(dir.path() / "001.png"));
-  EXPECT_FALSE(fs::exists(dir.path() / "101.png"));
+  EXPECT_FALSE(fs::exists(dir.path() / "102.png"));
 }
 
 TEST(CaptureTest, AWriteFailureIsReportedAndTheRunGoesOn) {

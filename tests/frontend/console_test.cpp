@@ -7,9 +7,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "frontend/key_reader.h"
+#include "frontend/reports.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -69,6 +71,42 @@ TEST(Transcript, EachScreenStartsOnALineOfItsOwn) {
             "Take a look.....\n"
             "Original line routine....\n"
             "That's 5 polygons in 10 seconds\nAbout 0 polys per second\n");
+}
+
+// Standard output and standard error on one file (a terminal, `>log 2>&1`):
+// each report takes a line of its own between the transcript's, and the
+// line break the report has given is not given again at the next screen.
+TEST(Transcript, AReportOnTheSameFileTakesALineOfItsOwn) {
+  FILE* log = std::tmpfile();
+  ASSERT_NE(log, nullptr);
+  std::fflush(stderr);
+  const int saved_stderr = dup(STDERR_FILENO);
+  dup2(fileno(log), STDERR_FILENO);
+  {
+    Transcript transcript(fileno(log));
+    transcript.Console("That's 959000 polygons in 10 seconds\nAbout 95900 polys per second");
+    Report("screenshot saved to vgapoly-0001.png");
+    transcript.ModeSet();
+    transcript.Console("Optimised line aglorithm....");
+    transcript.ModeSet();
+    Report("screenshot saved to vgapoly-0002.png");
+    Report("screenshot saved to vgapoly-0003.png");
+    transcript.Console("That's 1 polygons in 10 seconds\n");
+    transcript.Finish();
+  }
+  std::fflush(stderr);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+  std::string text(4096, '\0');
+  text.resize(pread(fileno(log), text.data(), text.size(), 0));
+  std::fclose(log);
+  EXPECT_EQ(text,
+            "That's 959000 polygons in 10 seconds\nAbout 95900 polys per second\n"
+            "vgapoly: screenshot saved to vgapoly-0001.png\n"
+            "Optimised line aglorithm....\n"
+            "vgapoly: screenshot saved to vgapoly-0002.png\n"
+            "vgapoly: screenshot saved to vgapoly-0003.png\n"
+            "That's 1 polygons in 10 seconds\n");
 }
 
 TEST(Transcript, CodePage437BecomesUtf8) {
