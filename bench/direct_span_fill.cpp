@@ -42,7 +42,8 @@ struct Edge {
 };
 
 // The table walk's slope of the edge from (x1, y1) down to (x2, y2),
-// truncated toward zero; 0 for a horizontal edge, which crosses no row.
+// truncated toward zero. A horizontal edge crosses no row and its slope is
+// never used; it divides by 1 rather than by 0.
 inline std::int32_t Slope(int x1, int y1, int x2, int y2) {
   return ((x2 - x1) * 256) / std::max(y2 - y1, 1);
 }

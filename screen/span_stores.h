@@ -8,7 +8,9 @@
 // processor's instructions: a 32-byte store is one store where the function
 // it is compiled into may use AVX2, and two 16-byte stores elsewhere. A
 // routine that wants the widest stores asks for a copy per processor level
-// with SPAN_STORES_CLONED, and the loader picks the copy once.
+// with SPAN_STORES_CLONED (one for processors with AVX2 and its companions
+// of the same generation, one for any x86-64), and the loader picks the copy
+// once.
 //
 // Everything is inline and always inlined: a span is a few stores, and a call
 // for each would cost as much as the stores.
@@ -16,7 +18,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) && !defined(__AVX2__)
+// Clang 14 calls such a function from another file at its resolver rather
+// than at the copy it picks, so a clang build makes the one copy; its spans
+// take 16-byte stores, on the same pixels.
+#if defined(__x86_64__) && !defined(__AVX2__) && !defined(__clang__)
 #define SPAN_STORES_CLONED __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define SPAN_STORES_CLONED

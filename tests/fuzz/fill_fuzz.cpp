@@ -1,7 +1,8 @@
-// Both fill routines on any polygon: 0 to 64 corners anywhere in the 16-bit
-// plane, any colour. Each fill must leave the frame and the edge table just
-// as the plain per-pixel model draws them, and nothing of the machine outside
-// the 64,000 visible bytes may change. The corners live in an allocation of
+// Both fill routines, and the benchmark's faster fills, on any polygon: 0 to
+// 64 corners anywhere in the 16-bit plane, any colour. Each fill must leave
+// the frame and its edge table (where it keeps one) just as the plain
+// per-pixel model draws them, and nothing of the machine outside the 64,000
+// visible bytes may change. The corners live in an allocation of
 // exactly their number, so a read past the last one is reported too.
 //
 // Input: the corner count (mod 65), the colour, the background, then x and
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/fills.h"
 #include "fill_model.h"
 #include "guard.h"
 #include "polygon/polygon.h"
@@ -25,11 +27,14 @@ struct Routine {
   const char* name;
   void (*fill)(const Vertex*, int, std::uint8_t);
   bool fast;
+  const EdgeColumns* table;  // the table the fill leaves, or none
 };
 
 const Routine ROUTINES[] = {
-    {"fill: FillPolygon", FillPolygon, false},
-    {"fill: FillPolygonFast", FillPolygonFast, true},
+    {"fill: FillPolygon", FillPolygon, false, &EdgeTable},
+    {"fill: FillPolygonFast", FillPolygonFast, true, &EdgeTable},
+    {"fill: FillEdgeRuns", bench::FillEdgeRuns, true, &bench::EdgeRunsTable()},
+    {"fill: FillDirectSpans", bench::FillDirectSpans, true, nullptr},
 };
 
 }  // namespace
@@ -58,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const long at = fuzz::FirstDifference(expected, VgaScreen, sizeof(ScreenSurface)); at >= 0) {
       fuzz::Fail(routine.name, "a pixel differs from the model's", at);
     }
-    if (std::memcmp(&EdgeTable, &table, sizeof table) != 0) {
+    if (routine.table != nullptr && std::memcmp(routine.table, &table, sizeof table) != 0) {
       fuzz::Fail(routine.name, "the edge table differs from the model's");
     }
   }
