@@ -53,10 +53,14 @@ inline std::int32_t Slope(int x1, int y1, int x2, int y2) {
 // 16-bit corners, as in the table walk.
 inline Edge EdgeOnRow(int x1, int y1, std::int32_t slope, int row) { return {x1 * 256 + (row - y1) * slope, slope}; }
 
+// Which way the spans of a half run: known for the whole half, or worked out
+// on every row.
+enum class Way { Right, Left, EitherWay };
+
 // Rows from..to, each the span from the first edge's crossing toward the
 // second's, FastSpan's pixels; both edges are left on row to + 1. OnScreen
 // says every crossing lies in columns 0..319, so no span needs cutting.
-template <bool OnScreen>
+template <bool OnScreen, Way way>
 inline __attribute__((always_inline)) void DrawHalf(int from, int to, Edge& first, Edge& second,
                                                     std::uint8_t colour) {
   std::intptr_t a = first.x, b = second.x;
@@ -64,10 +68,15 @@ inline __attribute__((always_inline)) void DrawHalf(int from, int to, Edge& firs
   std::uint8_t* row = VgaScreen + from * SCREEN_WIDTH;
   for (int y = from; y <= to; ++y, row += SCREEN_WIDTH) {
     const std::intptr_t x1 = a >> 8, x2 = b >> 8;
-    if constexpr (OnScreen) {
-      StoreSpan(row + std::min(x1, x2 + 1), static_cast<int>(std::abs(x2 - x1)), colour);
-    } else {
+    if constexpr (!OnScreen) {
       FastSpan(static_cast<int>(x1), static_cast<int>(x2), y, colour);
+    } else if constexpr (way == Way::Right) {
+      StoreSpan(row + x1, static_cast<int>(x2 - x1), colour);
+    } else if constexpr (way == Way::Left) {
+      StoreSpan(row + x2 + 1, static_cast<int>(x1 - x2), colour);
+    } else {
+      // x1 .. x2 - 1 rightward, x2 + 1 .. x1 leftward.
+      StoreSpan(row + std::min(x1, x2 + 1), static_cast<int>(std::abs(x2 - x1)), colour);
     }
     a += a_slope;
     b += b_slope;
@@ -105,13 +114,24 @@ inline __attribute__((always_inline)) void DrawHalves(const Vertex* v, int top, 
     const int upper_last = std::min(middle_y, last_row);
     const int long_second = long_edge > EDGE_BETWEEN[top + middle];
     pair[1] = EdgeOnRow(v[top].x, top_y, upper_slope, first_row);
-    DrawHalf<OnScreen>(first_row, upper_last, pair[long_second], pair[!long_second], colour);
+    // Both edges leave the top corner from the same position, so the one
+    // with the greater slope stays right of the other (or level with it) all
+    // the way down: the whole half runs one way.
+    Edge& first = pair[long_second];
+    Edge& second = pair[!long_second];
+    if (first.slope <= second.slope) {
+      DrawHalf<OnScreen, Way::Right>(first_row, upper_last, first, second, colour);
+    } else {
+      DrawHalf<OnScreen, Way::Left>(first_row, upper_last, first, second, colour);
+    }
   }
   const int lower_first = std::max(middle_y + 1, first_row);
   if (lower_first > last_row) return;
   const int long_second = long_edge > EDGE_BETWEEN[middle + bottom];
   pair[1] = EdgeOnRow(v[middle].x, middle_y, lower_slope, lower_first);
-  DrawHalf<OnScreen>(lower_first, last_row, pair[long_second], pair[!long_second], colour);
+  // These two start apart and meet at the bottom corner, each a little off
+  // it by its truncated slope, so on the last rows they may cross.
+  DrawHalf<OnScreen, Way::EitherWay>(lower_first, last_row, pair[long_second], pair[!long_second], colour);
 }
 
 }  // namespace
