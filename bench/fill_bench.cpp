@@ -11,8 +11,9 @@
 // tables too; a mismatch stops the run.
 //
 // Google Benchmark then reports the passes (each repetition of a fill's
-// benchmark is one round's pass, timed here) along with the toolkit's own
-// benchmarks, and a summary follows: polygons per second, the ratios, and a
+// benchmark is one round's pass, timed here, so its CPU column for them is
+// only the report's) along with the toolkit's own benchmarks, and a summary
+// follows: polygons per second, the ratios, and a
 // table of rates by triangle size. With a machine-readable
 // --benchmark_format the summary goes to standard error, so that standard
 // output stays what the format promises.

@@ -25,8 +25,8 @@ std::vector<Triangle> SizedStream(int size, std::size_t count) {
   pc::TheMachine().Reset();
   std::vector<Triangle> triangles(count);
   for (Triangle& t : triangles) {
-    const int box_x = pc::Rand() % (320 - size);
-    const int box_y = pc::Rand() % (200 - size);
+    const int box_x = pc::Rand() % (SCREEN_WIDTH - size);
+    const int box_y = pc::Rand() % (SCREEN_HEIGHT - size);
     for (Vertex& c : t.corner) {
       c.x = static_cast<std::int16_t>(box_x + pc::Rand() % size);
       c.y = static_cast<std::int16_t>(box_y + pc::Rand() % size);

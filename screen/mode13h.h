@@ -27,7 +27,8 @@ void SetVideoMode(int mode);
 // Pixels off the 320 x 200 screen are skipped.
 void DrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour, ScreenSurface where);
 
-// The part of a FastSpan that leaves the screen, cut to columns 0..319 of row y.
+// FastSpan for a span that leaves the screen: only its pixels in columns
+// 0..319 of row y, none on a row off the screen.
 void FastSpanCut(int x1, int x2, int y, std::uint8_t colour);
 
 // Row y of the visible frame from x1 toward x2, leaving out x2 itself:

@@ -1,8 +1,9 @@
 #pragma once
 // The stores beneath FastSpan: n bytes of one colour from p, each span with
 // as few stores as its length allows. Two overlapping stores of one width
-// cover any length from that width to twice it, so only spans longer than
-// two of the widest stores loop, and that loop stores aligned.
+// cover any length from that width to twice it, and four or eight of the
+// widest from both ends cover the lengths up to 256, so only longer spans
+// loop, and that loop stores aligned.
 //
 // The wide stores are written with the compiler's vector types, not with a
 // processor's instructions: a 32-byte store is one store where the function
