@@ -51,12 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     v[i].y = in.Int16();
   }
 
+  // The model's frame and table once for each kind of span, shared by the
+  // routines that draw that kind.
   static fuzz::MachineOutsideFrame outside;
-  static std::uint8_t expected[sizeof(ScreenSurface)];
+  static std::uint8_t expected_frames[2][sizeof(ScreenSurface)];
+  EdgeColumns tables[2];
+  for (const bool fast : {false, true}) {
+    std::memset(expected_frames[fast], background, sizeof(ScreenSurface));
+    tables[fast] = ModelFill(v.get(), n, colour, fast, expected_frames[fast]);
+  }
   for (const Routine& routine : ROUTINES) {
+    const std::uint8_t* expected = expected_frames[routine.fast];
+    const EdgeColumns& table = tables[routine.fast];
     std::memset(VgaScreen, background, sizeof(ScreenSurface));
-    std::memset(expected, background, sizeof(ScreenSurface));
-    const EdgeColumns table = ModelFill(v.get(), n, colour, routine.fast, expected);
     outside.Arm();
     routine.fill(v.get(), n, colour);
     if (const long at = outside.Stray()) fuzz::Fail(routine.name, "wrote outside the visible frame", at);
