@@ -1,12 +1,15 @@
 #pragma once
-// The store bounds: the very pixels FillPolygonFast writes for the stream,
-// recorded once as spans, then written again with nothing else to do. One
+// The store bounds: the very pixels the fills write for a stream, recorded
+// once as spans, then written again with nothing else to do. One
 // bound calls memset for every span; the other writes each span with inline
 // vector stores. What a fill costs beyond them is its edge walk, its table
 // and its bookkeeping.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "polygon/polygon.h"
 
 namespace bench {
 
@@ -20,10 +23,13 @@ struct SpanRecord {
   std::uint64_t pixels = 0;
 };
 
-// Appends the spans of the fill that has just filled EdgeTable, as FastSpan
-// writes them: EdgeFirst toward EdgeSecond, that end left out, cut to the
-// screen.
-void RecordSpans(std::uint8_t colour, SpanRecord& record);
+// Appends the spans of a fill that left this edge table, as FastSpan writes
+// them: EdgeFirst toward EdgeSecond, that end left out, cut to the screen.
+void RecordSpans(const EdgeColumns& table, std::uint8_t colour, SpanRecord& record);
+
+// Writes the spans of one recorded triangle (from index `span` on, which it
+// moves past them) into the frame, one memset each.
+void ReplayTriangle(const SpanRecord& record, std::size_t triangle, std::size_t& span, std::uint8_t* frame);
 
 // Writes every recorded span into the 64,000-byte frame, one memset each.
 void MemsetBound(const SpanRecord& record, std::uint8_t* frame);

@@ -18,9 +18,9 @@ static_assert(sizeof(Vertex) == 4 && sizeof(Vertex::x) == 2 && sizeof(Vertex::y)
 inline constexpr std::int16_t EDGE_UNSET = -32000;
 
 // The crossings of the polygon being filled: the first edge to reach a row
-// writes EdgeFirst, every later one EdgeSecond. Rewritten by every fill, and
-// written by nothing else: the fast fill clears only the rows the last fill
-// reached, trusting every other row to read EDGE_UNSET still.
+// writes EdgeFirst, every later one EdgeSecond. Every fill starts by setting
+// all 400 entries to EDGE_UNSET, so after it the rows it did not reach read
+// EDGE_UNSET whatever was written there before.
 struct EdgeColumns {
   std::int16_t EdgeFirst[SCREEN_HEIGHT];
   std::int16_t EdgeSecond[SCREEN_HEIGHT];

@@ -62,9 +62,7 @@ void DrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour, ScreenSurface
   }
 }
 
-// The span runs x1, x1 + step, ... and stops short of x2. Its columns are cut
-// to the screen once, and what is left goes out as one block store.
-void FastSpan(int x1, int x2, int y, std::uint8_t colour) {
+void FastSpanCut(int x1, int x2, int y, std::uint8_t colour) {
   if (x1 == x2 || y < 0 || y >= SCREEN_HEIGHT) return;
   std::int64_t first = x1;
   std::int64_t last = x2 > x1 ? std::int64_t{x2} - 1 : std::int64_t{x2} + 1;

@@ -1,7 +1,8 @@
-// Both fill routines on any polygon: 0 to 64 corners anywhere in the 16-bit
-// plane, any colour. Each fill must leave the frame and the edge table just
-// as the plain per-pixel model draws them, and nothing of the machine outside
-// the 64,000 visible bytes may change. The corners live in an allocation of
+// Both fill routines, and the benchmark's faster fills, on any polygon: 0 to
+// 64 corners anywhere in the 16-bit plane, any colour. Each fill must leave
+// the frame and its edge table (where it keeps one) just as the plain
+// per-pixel model draws them, and nothing of the machine outside the 64,000
+// visible bytes may change. The corners live in an allocation of
 // exactly their number, so a read past the last one is reported too.
 //
 // Input: the corner count (mod 65), the colour, the background, then x and
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/fills.h"
 #include "fill_model.h"
 #include "guard.h"
 #include "polygon/polygon.h"
@@ -25,11 +27,14 @@ struct Routine {
   const char* name;
   void (*fill)(const Vertex*, int, std::uint8_t);
   bool fast;
+  const EdgeColumns* table;  // the table the fill leaves, or none
 };
 
 const Routine ROUTINES[] = {
-    {"fill: FillPolygon", FillPolygon, false},
-    {"fill: FillPolygonFast", FillPolygonFast, true},
+    {"fill: FillPolygon", FillPolygon, false, &EdgeTable},
+    {"fill: FillPolygonFast", FillPolygonFast, true, &EdgeTable},
+    {"fill: FillEdgeRuns", bench::FillEdgeRuns, true, &bench::EdgeRunsTable()},
+    {"fill: FillDirectSpans", bench::FillDirectSpans, true, nullptr},
 };
 
 }  // namespace
@@ -46,19 +51,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     v[i].y = in.Int16();
   }
 
+  // The model's frame and table once for each kind of span, shared by the
+  // routines that draw that kind.
   static fuzz::MachineOutsideFrame outside;
-  static std::uint8_t expected[sizeof(ScreenSurface)];
+  static std::uint8_t expected_frames[2][sizeof(ScreenSurface)];
+  EdgeColumns tables[2];
+  for (const bool fast : {false, true}) {
+    std::memset(expected_frames[fast], background, sizeof(ScreenSurface));
+    tables[fast] = ModelFill(v.get(), n, colour, fast, expected_frames[fast]);
+  }
   for (const Routine& routine : ROUTINES) {
+    const std::uint8_t* expected = expected_frames[routine.fast];
+    const EdgeColumns& table = tables[routine.fast];
     std::memset(VgaScreen, background, sizeof(ScreenSurface));
-    std::memset(expected, background, sizeof(ScreenSurface));
-    const EdgeColumns table = ModelFill(v.get(), n, colour, routine.fast, expected);
     outside.Arm();
     routine.fill(v.get(), n, colour);
     if (const long at = outside.Stray()) fuzz::Fail(routine.name, "wrote outside the visible frame", at);
     if (const long at = fuzz::FirstDifference(expected, VgaScreen, sizeof(ScreenSurface)); at >= 0) {
       fuzz::Fail(routine.name, "a pixel differs from the model's", at);
     }
-    if (std::memcmp(&EdgeTable, &table, sizeof table) != 0) {
+    if (routine.table != nullptr && std::memcmp(routine.table, &table, sizeof table) != 0) {
       fuzz::Fail(routine.name, "the edge table differs from the model's");
     }
   }

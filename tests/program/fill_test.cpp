@@ -1,5 +1,6 @@
-// Both fill routines over one table of polygons, the off-screen cases, and
-// the benchmark's triangle stream pinned by a frame digest.
+// Both fill routines, and the benchmark's faster fills beside them, over one
+// table of polygons, the off-screen cases, and the benchmark's triangle
+// stream pinned by a frame digest.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/fills.h"
 #include "frame_check.h"
 #include "pc/machine.h"
 #include "polygon/polygon.h"
@@ -18,14 +20,41 @@ namespace {
 
 using testutil::SameFrame;
 
-enum class Variant { Line, Fast };
+// The program's two fills, and the benchmark's faster ones, which draw
+// FillPolygonFast's pixels.
+enum class Variant { Line, Fast, EdgeRuns, DirectSpans };
+
+const Variant ALL_VARIANTS[] = {Variant::Line, Variant::Fast, Variant::EdgeRuns, Variant::DirectSpans};
 
 void Fill(Variant variant, const std::vector<Vertex>& v, std::uint8_t colour) {
-  if (variant == Variant::Line) {
-    FillPolygon(v.data(), static_cast<int>(v.size()), colour);
-  } else {
-    FillPolygonFast(v.data(), static_cast<int>(v.size()), colour);
+  const int n = static_cast<int>(v.size());
+  switch (variant) {
+    case Variant::Line: return FillPolygon(v.data(), n, colour);
+    case Variant::Fast: return FillPolygonFast(v.data(), n, colour);
+    case Variant::EdgeRuns: return bench::FillEdgeRuns(v.data(), n, colour);
+    case Variant::DirectSpans: return bench::FillDirectSpans(v.data(), n, colour);
   }
+}
+
+// The edge table the variant leaves its crossings in, if it keeps one.
+const EdgeColumns* TableOf(Variant variant) {
+  switch (variant) {
+    case Variant::Line:
+    case Variant::Fast: return &EdgeTable;
+    case Variant::EdgeRuns: return &bench::EdgeRunsTable();
+    case Variant::DirectSpans: return nullptr;
+  }
+  return nullptr;
+}
+
+std::string NameOf(Variant variant) {
+  switch (variant) {
+    case Variant::Line: return "Line";
+    case Variant::Fast: return "Fast";
+    case Variant::EdgeRuns: return "EdgeRuns";
+    case Variant::DirectSpans: return "DirectSpans";
+  }
+  return "";
 }
 
 // A row's span as the edge table holds it: from the first edge's crossing to
@@ -34,12 +63,13 @@ struct Span {
   int y, first, second;
 };
 
-// What each variant draws of a span: DrawLine both ends, FastSpan all but the
-// second end. Either way only columns 0..319 of the span's own row.
+// What each variant draws of a span: DrawLine both ends, FastSpan (and the
+// faster fills) all but the second end. Either way only columns 0..319 of the
+// span's own row.
 void DrawExpected(Variant variant, const Span& s, std::uint8_t colour, std::uint8_t* frame) {
   int lo = std::min(s.first, s.second);
   int hi = std::max(s.first, s.second);
-  if (variant == Variant::Fast) {
+  if (variant != Variant::Line) {
     if (s.first == s.second) return;
     if (s.second > s.first) --hi; else ++lo;
   }
@@ -50,6 +80,18 @@ std::vector<Span> Rows(int from, int to, std::function<Span(int)> row) {
   std::vector<Span> spans;
   for (int y = from; y <= to; ++y) spans.push_back(row(y));
   return spans;
+}
+
+// Expects the table to hold these spans' crossings and EDGE_UNSET on every
+// other row.
+void ExpectTable(const EdgeColumns& table, const std::vector<Span>& spans) {
+  std::vector<std::int16_t> first(SCREEN_HEIGHT, EDGE_UNSET), second(SCREEN_HEIGHT, EDGE_UNSET);
+  for (const Span& s : spans) {
+    first[s.y] = static_cast<std::int16_t>(s.first);
+    second[s.y] = static_cast<std::int16_t>(s.second);
+  }
+  EXPECT_EQ(std::vector<std::int16_t>(std::begin(table.EdgeFirst), std::end(table.EdgeFirst)), first);
+  EXPECT_EQ(std::vector<std::int16_t>(std::begin(table.EdgeSecond), std::end(table.EdgeSecond)), second);
 }
 
 struct FillCase {
@@ -101,7 +143,7 @@ const FillCase FILL_CASES[] = {
 };
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
-void PrintTo(Variant v, std::ostream* os) { *os << (v == Variant::Line ? "FillPolygon" : "FillPolygonFast"); }
+void PrintTo(Variant v, std::ostream* os) { *os << NameOf(v); }
 
 class FillTest : public ::testing::TestWithParam<std::tuple<Variant, FillCase>> {
  protected:
@@ -117,25 +159,37 @@ TEST_P(FillTest, Rows) {
   constexpr std::uint8_t COLOUR = 42;
   Fill(variant, c.vertices, COLOUR);
 
-  std::vector<std::int16_t> first(SCREEN_HEIGHT, EDGE_UNSET), second(SCREEN_HEIGHT, EDGE_UNSET);
   std::vector<std::uint8_t> expected(sizeof(ScreenSurface), 0);
-  for (const Span& s : c.spans) {
-    first[s.y] = static_cast<std::int16_t>(s.first);
-    second[s.y] = static_cast<std::int16_t>(s.second);
-    DrawExpected(variant, s, COLOUR, expected.data());
-  }
-  EXPECT_EQ(std::vector<std::int16_t>(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst)), first);
-  EXPECT_EQ(std::vector<std::int16_t>(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond)), second);
+  for (const Span& s : c.spans) DrawExpected(variant, s, COLOUR, expected.data());
+  if (const EdgeColumns* table = TableOf(variant)) ExpectTable(*table, c.spans);
   EXPECT_TRUE(SameFrame(expected.data(), VgaScreen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Polygons, FillTest,
-                         ::testing::Combine(::testing::Values(Variant::Line, Variant::Fast),
-                                            ::testing::ValuesIn(FILL_CASES)),
+                         ::testing::Combine(::testing::ValuesIn(ALL_VARIANTS), ::testing::ValuesIn(FILL_CASES)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == Variant::Line ? "Line_" : "Fast_") +
-                                  std::get<1>(info.param).name;
+                           return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
+
+// Every fill starts from a table of EDGE_UNSET, so entries written by
+// anyone else are gone after it, on the rows it does not reach as well.
+class CallerTableTest : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(CallerTableTest, OnlyTheFillsRowsRemain) {
+  for (const FillCase& c : FILL_CASES) {
+    pc::TheMachine().Reset();
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      EdgeTable.EdgeFirst[y] = static_cast<std::int16_t>(y);
+      EdgeTable.EdgeSecond[y] = static_cast<std::int16_t>(300 - y);
+    }
+    Fill(GetParam(), c.vertices, 42);
+    SCOPED_TRACE(c.name);
+    ExpectTable(EdgeTable, c.spans);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, CallerTableTest, ::testing::Values(Variant::Line, Variant::Fast),
+                         [](const auto& info) { return NameOf(info.param); });
 
 // A whole number of columns or rows moves every crossing by exactly that
 // much, so a polygon hanging over an edge must draw what it draws on the
@@ -187,10 +241,9 @@ TEST_P(OffScreenTest, CutAtTheEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Polygons, OffScreenTest,
-                         ::testing::Combine(::testing::Values(Variant::Line, Variant::Fast), ::testing::ValuesIn(SHIFTS)),
+                         ::testing::Combine(::testing::ValuesIn(ALL_VARIANTS), ::testing::ValuesIn(SHIFTS)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == Variant::Line ? "Line_" : "Fast_") +
-                                  std::get<1>(info.param).name;
+                           return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 
 TEST(TriangleStreamTest, FirstTriangle) {
@@ -202,9 +255,9 @@ TEST(TriangleStreamTest, FirstTriangle) {
 }
 
 // The frame after the benchmark's first 1000 triangles, pinned once the
-// table above had the routines right.
+// table above had the routines right; the faster fills draw FillPolygonFast's.
 TEST(TriangleStreamTest, ThousandTrianglesDigest) {
-  for (Variant variant : {Variant::Line, Variant::Fast}) {
+  for (Variant variant : ALL_VARIANTS) {
     pc::TheMachine().Reset();
     for (int i = 0; i < 1000; ++i) {
       const testutil::Triangle t = testutil::NextTriangle();
@@ -214,7 +267,7 @@ TEST(TriangleStreamTest, ThousandTrianglesDigest) {
     if (variant == Variant::Line) {
       EXPECT_EQ(digest, 3870335917906376021u) << "FillPolygon";
     } else {
-      EXPECT_EQ(digest, 6335623601437737481u) << "FillPolygonFast";
+      EXPECT_EQ(digest, 6335623601437737481u) << NameOf(variant);
     }
   }
 }

@@ -1,5 +1,6 @@
-// Both fill routines against the plain model of their rules: every pixel of
-// the frame and both columns of the edge table after each fill, on the
+// Both fill routines, and the benchmark's faster fills, against the plain
+// model of their rules: every pixel of the frame and both columns of the edge
+// table after each fill (of the fill's own table, where it keeps one), on the
 // benchmark's stream and on polygons that reach far off the screen.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fills.h"
 #include "frame_check.h"
 #include "pc/machine.h"
 #include "polygon/polygon.h"
@@ -23,19 +25,27 @@ struct Routine {
   const char* name;
   void (*fill)(const Vertex*, int, std::uint8_t);
   model::SpanRule rule;
+  const EdgeColumns* (*table)();  // the table the fill leaves, or none
 };
+
+const EdgeColumns* ProgramTable() { return &EdgeTable; }
+const EdgeColumns* EdgeRunsTable() { return &bench::EdgeRunsTable(); }
+const EdgeColumns* NoTable() { return nullptr; }
 
 const Routine ROUTINES[] = {
-    {"FillPolygon", FillPolygon, model::SpanRule::BothEnds},
-    {"FillPolygonFast", FillPolygonFast, model::SpanRule::LeaveOutSecond},
+    {"FillPolygon", FillPolygon, model::SpanRule::BothEnds, ProgramTable},
+    {"FillPolygonFast", FillPolygonFast, model::SpanRule::LeaveOutSecond, ProgramTable},
+    {"FillEdgeRuns", bench::FillEdgeRuns, model::SpanRule::LeaveOutSecond, EdgeRunsTable},
+    {"FillDirectSpans", bench::FillDirectSpans, model::SpanRule::LeaveOutSecond, NoTable},
 };
 
-::testing::AssertionResult SameTable(const EdgeColumns& expected) {
+::testing::AssertionResult SameTable(const EdgeColumns* actual, const EdgeColumns& expected) {
+  if (actual == nullptr) return ::testing::AssertionSuccess();
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    if (EdgeTable.EdgeFirst[y] != expected.EdgeFirst[y] || EdgeTable.EdgeSecond[y] != expected.EdgeSecond[y]) {
+    if (actual->EdgeFirst[y] != expected.EdgeFirst[y] || actual->EdgeSecond[y] != expected.EdgeSecond[y]) {
       return ::testing::AssertionFailure() << "row " << y << ": expected " << expected.EdgeFirst[y] << " -> "
-                                           << expected.EdgeSecond[y] << ", got " << EdgeTable.EdgeFirst[y]
-                                           << " -> " << EdgeTable.EdgeSecond[y];
+                                           << expected.EdgeSecond[y] << ", got " << actual->EdgeFirst[y] << " -> "
+                                           << actual->EdgeSecond[y];
     }
   }
   return ::testing::AssertionSuccess();
@@ -57,7 +67,7 @@ class ModelTest : public ::testing::TestWithParam<Routine> {
     const int n = static_cast<int>(v.size());
     const EdgeColumns table = model::ReferenceFill(v.data(), n, colour, r.rule, expected.data());
     r.fill(v.data(), n, colour);
-    EXPECT_TRUE(SameTable(table)) << what;
+    EXPECT_TRUE(SameTable(r.table(), table)) << what;
     ASSERT_TRUE(SameFrame(expected.data(), VgaScreen)) << what;
   }
 };
@@ -108,7 +118,7 @@ TEST_P(ModelTest, EdgeCases) {
   std::vector<std::uint8_t> expected(VgaScreen, VgaScreen + sizeof(ScreenSurface));
   const EdgeColumns table = model::ReferenceFill(&lone, 0, 5, r.rule, expected.data());
   r.fill(&lone, 0, 5);
-  EXPECT_TRUE(SameTable(table)) << "n = 0";
+  EXPECT_TRUE(SameTable(r.table(), table)) << "n = 0";
   EXPECT_TRUE(SameFrame(expected.data(), VgaScreen)) << "n = 0";
 }
 
