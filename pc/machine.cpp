@@ -130,6 +130,17 @@ int Machine::ReadKey() {
   }
 }
 
+int Machine::KeyWaiting() {
+  Poll();
+  // DOS looks for a break here too: a Ctrl+C next in the buffer ends the program.
+  const int next = console_.PeekKey();
+  if (next == KEY_CTRL_C) {
+    Break(EXIT_BREAK);
+    ThrowBreak();
+  }
+  return next == DosConsole::NO_KEY ? 0x00 : 0xFF;
+}
+
 std::uint32_t Machine::Time() {
   Poll();
   return link_.clock->CalendarSeconds();

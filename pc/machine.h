@@ -11,8 +11,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "pc/bios_video.h"
 #include "pc/clock.h"
@@ -47,6 +50,7 @@ class Machine {
   void VideoInterrupt(std::uint16_t ax);  // int 10h; function 00h sets the mode in AL
   void ConsoleWrite(std::string_view cp437);  // teletype output of one printf
   int ReadKey();  // DOS function 08h: next key code, no echo; 3 is a break
+  int KeyWaiting();  // DOS function 0Bh: FFh if a key is waiting, else 00h; 3 next is a break
   std::uint32_t Time();  // calendar clock, whole seconds, after serving what is asked
   // Serves a pending break or snapshot request, as every call above does
   // first; on the drawing path, so it costs one relaxed load when nothing is asked.
@@ -60,7 +64,13 @@ class Machine {
   // The clock the board keeps time with and waits on; nullptr: the host's own.
   void UseClock(Clock* clock) { link_.clock = clock ? clock : &host_clock; }
 
-  void PushKey(std::uint8_t code) { console_.PushKey(code); }  // one key code into the type-ahead queue
+  // One key into the type-ahead buffer, from any thread and never blocking:
+  // a code, or 0 and a scan code. False, and the key not queued, when the
+  // buffer is full (DosConsole::TYPE_AHEAD_KEYS keys).
+  bool PushKey(std::uint8_t code) { return console_.PushKey(code); }
+  bool PushKey(std::span<const std::uint8_t> codes) { return console_.PushKey(codes); }
+  // `call` runs when the program takes a key after a push was refused; see DosConsole::OnRoom.
+  void OnKeyRoom(std::function<void()> call) { console_.OnRoom(std::move(call)); }
   void EndInput() { console_.EndInput(); }  // no more keys will come: every key wait returns at once
   // End the program from any thread (signal, Ctrl+C, closed window, broken pipe).
   // The program's thread throws Terminated{status} from its next call into
