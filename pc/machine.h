@@ -47,7 +47,8 @@ class Machine {
   std::uint8_t* FrameSegment() { return memory_.data(); }  // segment A000h, 65,536 bytes
   std::uint8_t In(std::uint16_t port);
   void Out(std::uint16_t port, std::uint8_t value);
-  void VideoInterrupt(std::uint16_t ax);  // int 10h; function 00h sets the mode in AL
+  // int 10h: 00h sets the mode in AL, 02h moves the cursor, 09h writes a character CX times.
+  void VideoInterrupt(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0);
   void ConsoleWrite(std::string_view cp437);  // teletype output of one printf
   int ReadKey();  // DOS function 08h: next key code, no echo; 3 is a break
   int KeyWaiting();  // DOS function 0Bh: FFh if a key is waiting, else 00h; 3 next is a break

@@ -113,6 +113,9 @@ TEST_F(MachineTest, TheHostIsToldOfEveryModeSwitchAndPrint) {
   pc::Printf("%s\n", std::string(3, '\xC4').c_str());
   for (std::uint16_t ax : {0x0013, 0x0113, 0x0E41, 0x0003, 0x0012, 0x0003, 0x0093}) m.VideoInterrupt(ax);
   pc::Printf("Or");
+  // What the BIOS writes in place is on the screen only, not in the console's output.
+  VideoInterrupt(0x0200, 0, 0, 0x0100);
+  VideoInterrupt(0x0900 | 'x', 0x0007, 3);
 
   EXPECT_EQ(host.modes, (std::vector<std::uint8_t>{0x13, 0x03, 0x03}));
   EXPECT_EQ(host.console, (std::vector<std::string>{"\xC4\xC4\xC4\n", "Or"}));
@@ -120,7 +123,9 @@ TEST_F(MachineTest, TheHostIsToldOfEveryModeSwitchAndPrint) {
   const pc::ScreenState screen = Screen();
   EXPECT_EQ(screen.mode, pc::MODE_TEXT);
   EXPECT_EQ(screen.text[0], 0x074F);  // 'O'
-  EXPECT_EQ(screen.cursor_column, 2);
+  EXPECT_EQ(screen.text[pc::TEXT_COLUMNS + 2], 0x0778);  // 'x'
+  EXPECT_EQ(screen.cursor_row, 1);
+  EXPECT_EQ(screen.cursor_column, 0);
 }
 
 // ---- Keys and breaks ----
