@@ -5,7 +5,8 @@
 # program, side by side: the run ends with status 0 and its whole
 # transcript, its memory stays flat (the key queue holds a few keys, and the
 # reader stops reading while it is full) and the thread that reads the keys
-# sleeps instead of spinning. Outside the sanitizer build each run has a
+# sleeps instead of spinning. (The toolkit, finding a key at every screen,
+# is through in a moment; vgapoly's passes take their twenty seconds.) Outside the sanitizer build each run has a
 # ulimit -v far below the 900 MB an unbounded queue once grew to.
 #
 # Meanwhile, under tmux, a paste far beyond the type-ahead buffer: the
@@ -26,7 +27,7 @@ READER_PERCENT=5    # of a run's time, the most the key reader may spend on a co
 PASTE_BYTES=1000000
 TICK_MS=$((1000 / $(getconf CLK_TCK)))
 
-# The thread named keys, its CPU time in ms; empty once it has gone.
+# The thread named keys in process PID, its CPU time in ms; empty if there is none.
 reader_ms() {
   local task
   for task in /proc/"$1"/task/*; do
@@ -37,23 +38,27 @@ reader_ms() {
 }
 peak_kb() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status" 2>/dev/null; }
 
-# One program on /dev/zero; prints one line, FAIL: or the figures.
+# One program on /dev/zero, under GNU time for its peak and its CPU time;
+# prints one line, FAIL: or the figures.
 endless_run() {  # endless_run NAME BINARY CHECK
   local name=$1 binary=$2 check=$3 out=$work/$1.out err=$work/$1.err
-  local limit=$VIRTUAL_KB pid peak=0 reader=0 hwm ms start wall status why
+  local limit=$VIRTUAL_KB timer child ms reader=0 status peak wall user sys why
   [ -n "$sanitized" ] && limit=unlimited  # the sanitizers reserve terabytes of address space
-  start=$(date +%s%N)
-  (ulimit -v "$limit" && exec "$binary" --display=none) </dev/zero >"$out" 2>"$err" &
-  pid=$!
-  while hwm=$(peak_kb "$pid") && [ -n "$hwm" ]; do
-    peak=$hwm
-    ms=$(reader_ms "$pid")
-    [ -n "$ms" ] && reader=$ms
-    sleep 0.2
+  (ulimit -v "$limit" && exec /usr/bin/time -f '%M %e %U %S' -o "$work/$name.time" "$binary" --display=none) \
+    </dev/zero >"$out" 2>"$err" &
+  timer=$!
+  while kill -0 "$timer" 2>/dev/null; do
+    for child in $(cat "/proc/$timer/task/$timer/children" 2>/dev/null); do
+      ms=$(reader_ms "$child")
+      [ -n "$ms" ] && reader=$ms
+    done
+    sleep 0.1
   done
-  wait "$pid"
+  wait "$timer"
   status=$?
-  wall=$((($(date +%s%N) - start) / 1000000))
+  # GNU time says first how a command failed; its figures are the last line.
+  read -r peak wall user sys < <(tail -n 1 "$work/$name.time")
+  wall=$(awk -v s="$wall" 'BEGIN { print int(s * 1000) }')
   why=
   [ "$status" -eq 0 ] || why+="exit status $status; "
   [ -s "$err" ] && why+="standard error: $(head -c 300 "$err"); "
@@ -63,7 +68,8 @@ endless_run() {  # endless_run NAME BINARY CHECK
   if [ -n "$why" ]; then
     echo "FAIL: $name </dev/zero: $why"
   else
-    echo "$name </dev/zero, ulimit -v $limit: status 0, peak ${peak} kB, key reader ${reader} ms CPU in ${wall} ms"
+    echo "$name </dev/zero, ulimit -v $limit: status 0 in $wall ms, peak ${peak} kB," \
+      "CPU ${user} s user ${sys} s system, of which the key reader ${reader} ms"
   fi
 }
 
