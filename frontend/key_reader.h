@@ -1,12 +1,22 @@
 #pragma once
 // The thread that reads standard input into the machine's key queue, shared
-// by the terminal and the none front ends. From a terminal (in raw mode) the
-// bytes go through the escape parser; from a file or a pipe they are the key
-// codes as they stand. At the end of the input, or when it cannot be read,
-// the machine is told no more keys will come, so every key wait passes.
+// by the front ends. From a terminal (in raw mode) the bytes go through the
+// escape parser; from a file or a pipe they are the key codes as they stand.
+// At the end of the input, or when it cannot be read, the machine is told no
+// more keys will come, so every key wait passes.
+//
+// The queue holds a few keys only (pc::DosConsole::TYPE_AHEAD_KEYS), so what
+// the reader does when it is full depends on who types. A file or a pipe is
+// a script: every byte counts, so the reader keeps what it has read, stops
+// reading and sleeps until the program takes a key; memory stays flat and
+// no core spins, however much input waits. A terminal is a person: the
+// reader goes on reading, so that Ctrl+C still breaks at once, and the keys
+// typed or pasted beyond the buffer are lost, as on a PC.
 
-#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "frontend/key_parser.h"
 #include "pc/machine.h"
@@ -32,15 +42,22 @@ class KeyReader {
  private:
   void Run();
   void Deliver(const std::vector<KeyInput>& inputs);
+  void QueueHeld();
   void EndOfInput();
 
   pc::Machine* machine_ = nullptr;
   int fd_ = -1;
   bool parse_escapes_ = false;
   int output_fd_ = -1;
-  int wake_[2] = {-1, -1};
+  int wake_[2] = {-1, -1};  // a byte here stops the thread
+  int room_[2] = {-1, -1};  // a byte here: the program took a key from a full queue
   std::thread thread_;
   KeyParser parser_;
+  // What was read from a file or a pipe: bytes [held_from_, held_to_) are
+  // still to be queued.
+  std::uint8_t buffer_[256] = {};
+  std::size_t held_from_ = 0;
+  std::size_t held_to_ = 0;
 };
 
 }  // namespace frontend

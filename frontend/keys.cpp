@@ -11,14 +11,14 @@ void PressKey(pc::Machine& machine, Key key) {
     if (FreshScreen(machine, screen, SCREENSHOT_WAIT_MS)) SaveScreenshot(screen);
     return;
   }
-  for (std::uint8_t code : DosCodes(key)) machine.PushKey(code);
+  machine.PushKey(DosCodes(key));  // dropped when the type-ahead buffer is full
 }
 
 void TypeCode(pc::Machine& machine, std::uint8_t code) {
   if (code == CTRL_C) {
     machine.Break(pc::EXIT_BREAK);
   } else {
-    machine.PushKey(code);
+    machine.PushKey(code);  // dropped when the type-ahead buffer is full
   }
 }
 

@@ -56,12 +56,13 @@ static_assert(KeyTableInOrder());
 inline constexpr std::uint8_t CTRL_C = 3;
 
 // What every front end does with a key: F12 saves a screenshot of what the
-// machine shows now, every other key pushes its codes into the machine.
+// machine shows now, every other key pushes its codes into the machine. A
+// key pressed while the type-ahead buffer is full is lost, as on a PC.
 void PressKey(pc::Machine& machine, Key key);
 
 // What every front end does with a plain character code: Ctrl+C breaks at
-// once (pc::EXIT_BREAK), wherever the program is; any other code goes into
-// the key queue.
+// once (pc::EXIT_BREAK), wherever the program is, full buffer or not; any
+// other code goes into the key queue.
 void TypeCode(pc::Machine& machine, std::uint8_t code);
 
 // How long F12 waits for the program's thread to hand over the screen; it

@@ -23,10 +23,24 @@ void BiosVideo::Reset() {
   cursor_row_ = cursor_column_ = 0;
 }
 
-bool BiosVideo::Interrupt(std::uint16_t ax) {
-  const auto function = static_cast<std::uint8_t>(ax >> 8);
-  const auto mode = static_cast<std::uint8_t>(ax & 0xFF);
-  if (function != 0x00) return false;
+bool BiosVideo::Interrupt(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
+  const auto high = [](std::uint16_t reg) { return static_cast<std::uint8_t>(reg >> 8); };
+  const auto low = [](std::uint16_t reg) { return static_cast<std::uint8_t>(reg & 0xFF); };
+  switch (high(ax)) {
+    case 0x00:
+      return SetMode(low(ax));
+    case 0x02:
+      SetCursor(high(bx), high(dx), low(dx));
+      return false;
+    case 0x09:
+      Repeat(low(ax), low(bx), cx);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool BiosVideo::SetMode(std::uint8_t mode) {
   if (mode == MODE_13H) {
     memory_.fill(0);
     dac_.Load(DEFAULT_DAC);
@@ -42,6 +56,21 @@ bool BiosVideo::Interrupt(std::uint16_t ax) {
 }
 
 int BiosVideo::Columns() const { return mode_ == MODE_13H ? GRAPHICS_COLUMNS : TEXT_COLUMNS; }
+
+void BiosVideo::SetCursor(std::uint8_t page, int row, int column) {
+  // The one page there is; a place off the screen would have the teletype
+  // write outside it.
+  if (page != 0 || row >= TEXT_ROWS || column >= Columns()) return;
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void BiosVideo::Repeat(std::uint8_t code, std::uint8_t attribute, int count) {
+  const int cells = TEXT_ROWS * Columns();
+  for (int cell = cursor_row_ * Columns() + cursor_column_; count > 0 && cell < cells; ++cell, --count) {
+    Draw(cell / Columns(), cell % Columns(), code, attribute);
+  }
+}
 
 void BiosVideo::Teletype(std::string_view cp437) {
   for (char byte : cp437) Put(static_cast<std::uint8_t>(byte));
@@ -74,18 +103,24 @@ void BiosVideo::Put(std::uint8_t code) {
   }
 }
 
-void BiosVideo::PutGlyph(std::uint8_t code) {
+// In text mode the character and its attribute; in mode 13h the glyph in
+// the attribute's colour on colour 0.
+void BiosVideo::Draw(int row, int column, std::uint8_t code, std::uint8_t attribute) {
   if (mode_ == MODE_13H) {
-    std::uint8_t* cell = memory_.data() + cursor_row_ * CELL_PIXELS * FRAME_WIDTH + cursor_column_ * CELL_PIXELS;
+    std::uint8_t* cell = memory_.data() + row * CELL_PIXELS * FRAME_WIDTH + column * CELL_PIXELS;
     for (int y = 0; y < CELL_PIXELS; ++y) {
       const std::uint8_t bits = FONT_8X8[code][y];
       for (int x = 0; x < CELL_PIXELS; ++x) {
-        cell[y * FRAME_WIDTH + x] = (bits & (0x80 >> x)) ? GLYPH_COLOUR : 0;
+        cell[y * FRAME_WIDTH + x] = (bits & (0x80 >> x)) ? attribute : 0;
       }
     }
   } else {
-    text_[cursor_row_ * TEXT_COLUMNS + cursor_column_] = static_cast<std::uint16_t>(code | TEXT_ATTRIBUTE << 8);
+    text_[row * TEXT_COLUMNS + column] = static_cast<std::uint16_t>(code | attribute << 8);
   }
+}
+
+void BiosVideo::PutGlyph(std::uint8_t code) {
+  Draw(cursor_row_, cursor_column_, code, mode_ == MODE_13H ? GLYPH_COLOUR : TEXT_ATTRIBUTE);
   // The BIOS wraps as soon as the last column is written, not at the next glyph.
   if (++cursor_column_ == Columns()) {
     cursor_column_ = 0;

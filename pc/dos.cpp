@@ -42,6 +42,8 @@ int Printf(const char* format, ...) {
 
 int ReadKey() { return TheMachine().ReadKey(); }
 
+int KeyWaiting() { return TheMachine().KeyWaiting(); }
+
 void internal::ServeRequests() { TheMachine().Poll(); }
 
 std::uint32_t internal::CalendarSeconds() { return runtime_link.clock->CalendarSeconds(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The C runtime as the program knew it under DOS: formatted output to the
-// console, the key wait without echo, the clock in whole seconds and rand.
+// console, the key wait without echo and the look for a waiting key, the
+// clock in whole seconds and rand.
 // This is the program's only way to its runtime; it all runs on the machine.
 
 #include <atomic>
@@ -14,6 +15,12 @@ int Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // DOS function 08h: waits until a key is there and returns its code, without
 // echo. An extended key gives 0 and then its scan code. A break ends the program.
 int ReadKey();
+
+// DOS function 0Bh: FFh when a key is waiting, 00h when none is, leaving the
+// key for the next ReadKey. An input that has ended has none waiting (the
+// pauses after it still pass). A break ends the program here too, a Ctrl+C
+// next in the buffer included.
+int KeyWaiting();
 
 class Clock;
 

@@ -99,9 +99,9 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
   bus_.Out(port, value);
 }
 
-void Machine::VideoInterrupt(std::uint16_t ax) {
+void Machine::VideoInterrupt(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
   Poll();
-  if (bios_.Interrupt(ax) && host_) host_->ModeSet(bios_.mode());
+  if (bios_.Interrupt(ax, bx, cx, dx) && host_) host_->ModeSet(bios_.mode());
 }
 
 void Machine::ConsoleWrite(std::string_view cp437) {
@@ -128,6 +128,17 @@ int Machine::ReadKey() {
     }
     return code;
   }
+}
+
+int Machine::KeyWaiting() {
+  Poll();
+  // DOS looks for a break here too: a Ctrl+C next in the buffer ends the program.
+  const int next = console_.PeekKey();
+  if (next == KEY_CTRL_C) {
+    Break(EXIT_BREAK);
+    ThrowBreak();
+  }
+  return next == DosConsole::NO_KEY ? 0x00 : 0xFF;
 }
 
 std::uint32_t Machine::Time() {

@@ -11,8 +11,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "pc/bios_video.h"
 #include "pc/clock.h"
@@ -44,9 +47,11 @@ class Machine {
   std::uint8_t* FrameSegment() { return memory_.data(); }  // segment A000h, 65,536 bytes
   std::uint8_t In(std::uint16_t port);
   void Out(std::uint16_t port, std::uint8_t value);
-  void VideoInterrupt(std::uint16_t ax);  // int 10h; function 00h sets the mode in AL
+  // int 10h: 00h sets the mode in AL, 02h moves the cursor, 09h writes a character CX times.
+  void VideoInterrupt(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0);
   void ConsoleWrite(std::string_view cp437);  // teletype output of one printf
   int ReadKey();  // DOS function 08h: next key code, no echo; 3 is a break
+  int KeyWaiting();  // DOS function 0Bh: FFh if a key is waiting, else 00h; 3 next is a break
   std::uint32_t Time();  // calendar clock, whole seconds, after serving what is asked
   // Serves a pending break or snapshot request, as every call above does
   // first; on the drawing path, so it costs one relaxed load when nothing is asked.
@@ -60,7 +65,13 @@ class Machine {
   // The clock the board keeps time with and waits on; nullptr: the host's own.
   void UseClock(Clock* clock) { link_.clock = clock ? clock : &host_clock; }
 
-  void PushKey(std::uint8_t code) { console_.PushKey(code); }  // one key code into the type-ahead queue
+  // One key into the type-ahead buffer, from any thread and never blocking:
+  // a code, or 0 and a scan code. False, and the key not queued, when the
+  // buffer is full (DosConsole::TYPE_AHEAD_KEYS keys).
+  bool PushKey(std::uint8_t code) { return console_.PushKey(code); }
+  bool PushKey(std::span<const std::uint8_t> codes) { return console_.PushKey(codes); }
+  // `call` runs when the program takes a key after a push was refused; see DosConsole::OnRoom.
+  void OnKeyRoom(std::function<void()> call) { console_.OnRoom(std::move(call)); }
   void EndInput() { console_.EndInput(); }  // no more keys will come: every key wait returns at once
   // End the program from any thread (signal, Ctrl+C, closed window, broken pipe).
   // The program's thread throws Terminated{status} from its next call into

@@ -9,6 +9,8 @@ std::uint8_t PortIn(std::uint16_t port) { return pc::TheMachine().In(port); }
 
 void PortOut(std::uint16_t port, std::uint8_t value) { pc::TheMachine().Out(port, value); }
 
-void VideoInterrupt(std::uint16_t ax) { pc::TheMachine().VideoInterrupt(ax); }
+void VideoInterrupt(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
+  pc::TheMachine().VideoInterrupt(ax, bx, cx, dx);
+}
 
 std::uint8_t* VgaFrameSegment() { return pc::TheMachine().FrameSegment(); }

@@ -19,8 +19,12 @@ std::uint8_t PortIn(std::uint16_t port);
 // Writes one byte to an I/O port (3C7h, 3C8h: DAC indexes, 3C9h: DAC data).
 void PortOut(std::uint16_t port, std::uint8_t value);
 
-// int 10h with AX as given; function 00h (AH = 0) sets the video mode in AL.
-void VideoInterrupt(std::uint16_t ax);
+// int 10h with the registers as given; AH picks the function:
+//   00h  sets the video mode in AL
+//   02h  puts the cursor at row DH, column DL of page BH (0)
+//   09h  writes character AL in attribute BL (in mode 13h, colour BL) CX
+//        times from the cursor on, leaving the cursor where it is
+void VideoInterrupt(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0);
 
 // Segment A000h: the mode-13h frame, 64,000 visible bytes of the 65,536.
 std::uint8_t* VgaFrameSegment();

@@ -8,6 +8,7 @@
 #include "screen/circle.h"
 #include "screen/mode13h.h"
 #include "screen/surface.h"
+#include "screen/vga.h"
 
 namespace {
 
@@ -21,10 +22,22 @@ constexpr int CAPTION_COLOUR = 7;
 constexpr int BAND_FIRST = 16;
 constexpr int BAND_LAST = 254;
 constexpr int BAND_TOP = 24;  // the rows above are left to the caption
+constexpr int CAPTION_ROW = 0;
+constexpr int CAPTION_COLUMNS = 40;
 
-// One retrace is one frame of the 70 Hz display.
-void AwaitFrames(int frames) {
-  for (int i = 0; i < frames; ++i) AwaitRetraceEnd();
+// Whether a key is waiting (DOS function 0Bh), left for the screen's key
+// wait to take. A screen that moves looks once a frame, and stops moving
+// as soon as one is there.
+bool KeyWaiting() { return pc::KeyWaiting() != 0; }
+
+// Holds what is shown for `frames` frames (one retrace is one frame of the
+// 70 Hz display); false, at once, when a key is waiting.
+bool HoldFrames(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (KeyWaiting()) return false;
+    AwaitRetraceEnd();
+  }
+  return true;
 }
 
 void KeepCaptionColours(Palette* p) {
@@ -54,11 +67,20 @@ void BuildDusk(Palette* p) {
   KeepCaptionColours(p);
 }
 
-void Caption(const char* text) { pc::Printf("%s", text); }
+// A caption at the cursor, ended by a newline, so that in the console's
+// transcript each one stands on a line of its own; on the screen the
+// newline only moves the cursor.
+void Caption(const char* text) { pc::Printf("%s\n", text); }
 
-// A new caption over the one on the top row: back to its start, and spaces
-// after it to cover what is left of the old one (39, so the row never wraps).
-void Recaption(const char* text) { pc::Printf("\r%-39s", text); }
+// A new caption over the one on the caption row. The BIOS puts the cursor
+// back at the row's start (function 02h) and blanks the row (function 09h:
+// spaces from the cursor on, written straight to the screen, so the
+// transcript gets none of them), and the caption is printed there.
+void Recaption(const char* text) {
+  VideoInterrupt(0x0200, 0x0000, 0, CAPTION_ROW << 8);
+  VideoInterrupt(0x0900 | ' ', CAPTION_COLOUR, CAPTION_COLUMNS);
+  Caption(text);
+}
 
 void ShowOpening() {
   SetVideoMode(MODE_TEXT);
@@ -124,12 +146,12 @@ void ShowRamp(Palette* rainbow) {
 }
 
 // One place a frame, twice round the bands' 239 entries: 478 frames, about
-// seven seconds.
+// seven seconds, unless a key comes first.
 void ShowCycling(const Palette* rainbow) {
   Recaption("RotatePalette: one place a frame");
   Palette turning;
   CopyPalette(rainbow, &turning);
-  for (int frame = 0; frame < 2 * (BAND_LAST - BAND_FIRST + 1); ++frame) {
+  for (int frame = 0; frame < 2 * (BAND_LAST - BAND_FIRST + 1) && !KeyWaiting(); ++frame) {
     RotatePalette(&turning, 1, BAND_FIRST, BAND_LAST);
     AwaitRetraceEnd();
     WritePalette(&turning);
@@ -137,42 +159,54 @@ void ShowCycling(const Palette* rainbow) {
   pc::ReadKey();
 }
 
-// Down to black in 64 frames, then back up in 63 frames, one step each.
-void ShowDimAndRaise(const Palette* rainbow) {
-  Recaption("DimPalette down, RaisePalette up");
+// Down to black in 64 frames, half a second of black, then back up in 63
+// frames, one step each; a key stops it where it is.
+void DimAndRaise(const Palette* rainbow) {
   Palette shown;
   for (int steps = 2; steps <= 128; steps += 2) {
+    if (KeyWaiting()) return;
     CopyPalette(rainbow, &shown);
     DimPalette(&shown, static_cast<unsigned char>(steps));
     AwaitRetraceEnd();
     WritePalette(&shown);
   }
-  AwaitFrames(35);
+  if (!HoldFrames(35)) return;
   for (int step = 0; step < 63; ++step) {
+    if (KeyWaiting()) return;
     RaisePalette(&shown, rainbow, 1);
     AwaitRetraceEnd();
     WritePalette(&shown);
   }
+}
+
+void ShowDimAndRaise(const Palette* rainbow) {
+  Recaption("DimPalette down, RaisePalette up");
+  DimAndRaise(rainbow);
   pc::ReadKey();
 }
 
 // The cross-fade does not wait between its 128 steps: on a PC of its day
 // the DAC's ports made it last a fraction of a second, here it is over
-// within a frame. Each palette is held for a second in between. The fade
-// starts from whatever the DAC shows, read back from it.
-void ShowCrossFade(const Palette* rainbow) {
-  Recaption("CrossFadePalette: rainbow and dusk");
+// within a frame. Each palette is held for a second in between, and a key
+// stops the fades there. They start from whatever the DAC shows, read back
+// from it.
+void CrossFades(const Palette* rainbow) {
   Palette shown, dusk;
   ReadPalette(&shown);
   BuildDusk(&dusk);
   for (int round = 0; round < 2; ++round) {
     CrossFadePalette(&shown, &dusk);
-    AwaitFrames(70);
+    if (!HoldFrames(70)) return;
     CrossFadePalette(&dusk, rainbow);
     CopyPalette(rainbow, &shown);
-    AwaitFrames(70);
+    if (!HoldFrames(70)) return;
   }
   CrossFadePalette(rainbow, &dusk);
+}
+
+void ShowCrossFade(const Palette* rainbow) {
+  Recaption("CrossFadePalette: rainbow and dusk");
+  CrossFades(rainbow);
   pc::ReadKey();
 }
 

@@ -5,12 +5,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "frontend/key_reader.h"
+#include "frontend/keys.h"
 #include "frontend/reports.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
@@ -167,6 +171,47 @@ TEST(KeyReader, PipedBytesAreKeysThenInputEnds) {
   const int after_end = machine.ReadKey();
   EXPECT_EQ(machine.ReadKey(), after_end);
   reader.Stop();
+}
+
+// From a file or a pipe every byte is a key, however many wait: while the
+// queue is full the reader reads no more, leaving the rest in the pipe, and
+// it goes on as the program takes keys.
+TEST(KeyReader, PipedBytesWaitInThePipeWhileTheQueueIsFull) {
+  constexpr int BYTES = 2000;
+  std::string script;
+  for (int i = 0; i < BYTES; ++i) script += static_cast<char>(' ' + i % 95);
+  Pipe in;
+  ASSERT_EQ(write(in.write_end, script.data(), BYTES), BYTES);
+  pc::Machine machine;
+  KeyReader reader;
+  reader.Start(machine, in.read_end, false);
+  auto left_in_pipe = [&] {
+    int bytes = 0;
+    return ioctl(in.read_end, FIONREAD, &bytes) == 0 ? bytes : -1;
+  };
+  while (machine.KeyWaiting() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time to read on, if it would
+  EXPECT_GT(left_in_pipe(), BYTES / 2);
+  for (int i = 0; i < BYTES; ++i) ASSERT_EQ(machine.ReadKey(), static_cast<std::uint8_t>(script[i])) << i;
+  in.CloseWrite();
+  EXPECT_EQ(machine.ReadKey(), pc::DosConsole::ENDED_INPUT_KEY);
+  reader.Stop();
+}
+
+// A keyboard's keys beyond the type-ahead buffer are lost, as on a PC; a
+// Ctrl+C breaks all the same.
+TEST(KeyReader, AKeyboardLosesWhatOverflowsTheBufferButNotItsBreak) {
+  pc::Machine machine;
+  constexpr int KEPT = pc::DosConsole::TYPE_AHEAD_KEYS;
+  for (int i = 0; i < KEPT + 5; ++i) TypeCode(machine, static_cast<std::uint8_t>('a' + i));
+  PressKey(machine, Key::Up);
+  machine.EndInput();
+  for (int i = 0; i < KEPT; ++i) EXPECT_EQ(machine.ReadKey(), 'a' + i);
+  EXPECT_EQ(machine.ReadKey(), pc::DosConsole::ENDED_INPUT_KEY);
+  for (int i = 0; i < KEPT + 5; ++i) PressKey(machine, Key::Up);
+  EXPECT_FALSE(machine.BreakPending());
+  TypeCode(machine, CTRL_C);
+  EXPECT_TRUE(machine.BreakPending());
 }
 
 // A Ctrl+C in a script is a break where the program reads it, after the keys before it.

@@ -126,9 +126,10 @@ void Compare(const std::vector<Expected>& expected, const std::vector<KeyInput>&
   if (k != got.size()) Fail("keys left over after the stream", k);
 }
 
-// The reader's cost is a key wait per code, each one copying the screen, so
-// only streams that give this many keys or fewer go through it.
-constexpr std::size_t READER_KEYS = 128;
+// A terminal's keys beyond the type-ahead buffer are lost, and the whole
+// stream waits in the pipe before the first key is read, so only streams
+// that give no more keys than the buffer holds go through the reader.
+constexpr std::size_t READER_KEYS = pc::DosConsole::TYPE_AHEAD_KEYS;
 constexpr std::uint8_t SENTINEL = 0xFE;
 
 // The bytes through a pipe and the key reader into a machine. With the whole

@@ -1,5 +1,6 @@
 // The BIOS video service on its own, over a frame and a DAC of its own: the
-// two mode switches, and the teletype in text mode and in mode 13h.
+// two mode switches, the cursor and characters written in place, and the
+// teletype in text mode and in mode 13h.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/bios_video.h"
@@ -185,11 +187,12 @@ TEST_F(BiosVideoTest, TextScrollsUpPastTheLastRow) {
 
 // ---- Teletype in mode 13h ----
 
-// True if the 8 x 8 cell at pixel (x, y) shows `code` in colour 7 on colour 0.
-::testing::AssertionResult ShowsGlyph(const std::uint8_t* frame, int x, int y, std::uint8_t code) {
+// True if the 8 x 8 cell at pixel (x, y) shows `code` in `colour` on colour 0.
+::testing::AssertionResult ShowsGlyph(const std::uint8_t* frame, int x, int y, std::uint8_t code,
+                                      std::uint8_t colour = 7) {
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 8; ++column) {
-      const std::uint8_t want = (pc::FONT_8X8[code][row] & (0x80 >> column)) ? 7 : 0;
+      const std::uint8_t want = (pc::FONT_8X8[code][row] & (0x80 >> column)) ? colour : 0;
       const std::uint8_t got = frame[(y + row) * 320 + x + column];
       if (got != want) {
         return ::testing::AssertionFailure() << "pixel (" << x + column << ", " << y + row << ") is " << int{got}
@@ -236,6 +239,73 @@ TEST_F(BiosVideoTest, GraphicsTextScrollsTheFrameUpOneCellRow) {
   }
   EXPECT_EQ(frame[pc::FRAME_BYTES], 0xEE);
   EXPECT_EQ(bios.cursor_row(), 24);
+}
+
+// ---- The cursor and characters written in place ----
+
+// Function 02h: DH row, DL column, BH page. The teletype goes on from there.
+TEST_F(BiosVideoTest, TheCursorGoesWhereItIsPutOnTheScreen) {
+  const struct {
+    const char* name;
+    std::uint8_t mode;
+    std::uint16_t bx, dx;
+    int row, column;  // where the cursor is afterwards
+  } cases[] = {
+      {"text, row 3 column 10", 0x03, 0x0000, 0x030A, 3, 10},
+      {"text, the last cell", 0x03, 0x0000, 0x184F, 24, 79},
+      {"text, row 25 is off the screen", 0x03, 0x0000, 0x1900, 1, 2},
+      {"text, column 80 is off the screen", 0x03, 0x0000, 0x0050, 1, 2},
+      {"text, page 1 is not there", 0x03, 0x0100, 0x0000, 1, 2},
+      {"mode 13h, the last cell", 0x13, 0x0000, 0x1827, 24, 39},
+      {"mode 13h, column 40 is off the screen", 0x13, 0x0000, 0x0028, 1, 2},
+  };
+  for (const auto& c : cases) {
+    bios.Interrupt(c.mode);
+    bios.Teletype("\nab");  // the cursor at row 1, column 2
+    EXPECT_FALSE(bios.Interrupt(0x0200, c.bx, 0, c.dx)) << c.name;
+    EXPECT_EQ(bios.cursor_row(), c.row) << c.name;
+    EXPECT_EQ(bios.cursor_column(), c.column) << c.name;
+  }
+  bios.Interrupt(0x0003);
+  bios.Interrupt(0x0200, 0, 0, 0x030A);
+  bios.Teletype("x");
+  EXPECT_EQ(TextRow(3), std::string(10, ' ') + "x");
+}
+
+// Function 09h: AL CX times from the cursor on, in attribute BL; the
+// cursor stays, and the end of the screen ends it without a scroll.
+TEST_F(BiosVideoTest, CharactersWrittenInPlaceLeaveTheCursor) {
+  bios.Teletype("top");
+  bios.Interrupt(0x0200, 0, 0, 0x004E);
+  EXPECT_FALSE(bios.Interrupt(0x0941, 0x001E, 5));
+  for (auto [row, column] : {std::pair{0, 78}, {0, 79}, {1, 0}, {1, 1}, {1, 2}}) {
+    EXPECT_EQ(Cell(row, column), 0x1E41) << row << "," << column;
+  }
+  EXPECT_EQ(Cell(1, 3), 0x0720);
+  EXPECT_EQ(bios.cursor_row(), 0);
+  EXPECT_EQ(bios.cursor_column(), 78);
+
+  bios.Interrupt(0x0200, 0, 0, 0x184E);
+  bios.Interrupt(0x0942, 0x0007, 10);
+  EXPECT_EQ(Cell(24, 79), 0x0742);
+  EXPECT_EQ(TextRow(0), "top" + std::string(75, ' ') + "AA");  // no scroll
+  bios.Interrupt(0x0943, 0x0007, 0);
+  EXPECT_EQ(Cell(24, 78), 0x0742);  // a count of 0 writes nothing
+
+  // In mode 13h: the glyph in colour BL on colour 0, over what was there.
+  bios.Interrupt(0x0013);
+  std::uint8_t* frame = memory.data();
+  std::fill_n(frame, pc::FRAME_BYTES, std::uint8_t{0x55});
+  bios.Interrupt(0x0200, 0, 0, 0x0126);
+  bios.Interrupt(0x0900 | 'B', 0x0009, 3);
+  EXPECT_TRUE(ShowsGlyph(frame, 38 * 8, 8, 'B', 9));
+  EXPECT_TRUE(ShowsGlyph(frame, 39 * 8, 8, 'B', 9));
+  EXPECT_TRUE(ShowsGlyph(frame, 0, 16, 'B', 9));
+  EXPECT_EQ(frame[16 * 320 + 8], 0x55);
+  EXPECT_EQ(bios.cursor_row(), 1);
+  EXPECT_EQ(bios.cursor_column(), 38);
+  bios.Interrupt(0x0900 | ' ', 0x0007, 40);
+  EXPECT_EQ(std::count(frame + 8 * 320 + 38 * 8, frame + 9 * 320, 0x55), 0);  // spaces blank their cells
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ TEST_F(MachineTest, TheHostIsToldOfEveryModeSwitchAndPrint) {
   pc::Printf("%s\n", std::string(3, '\xC4').c_str());
   for (std::uint16_t ax : {0x0013, 0x0113, 0x0E41, 0x0003, 0x0012, 0x0003, 0x0093}) m.VideoInterrupt(ax);
   pc::Printf("Or");
+  // What the BIOS writes in place is on the screen only, not in the console's output.
+  VideoInterrupt(0x0200, 0, 0, 0x0100);
+  VideoInterrupt(0x0900 | 'x', 0x0007, 3);
 
   EXPECT_EQ(host.modes, (std::vector<std::uint8_t>{0x13, 0x03, 0x03}));
   EXPECT_EQ(host.console, (std::vector<std::string>{"\xC4\xC4\xC4\n", "Or"}));
@@ -120,7 +123,9 @@ TEST_F(MachineTest, TheHostIsToldOfEveryModeSwitchAndPrint) {
   const pc::ScreenState screen = Screen();
   EXPECT_EQ(screen.mode, pc::MODE_TEXT);
   EXPECT_EQ(screen.text[0], 0x074F);  // 'O'
-  EXPECT_EQ(screen.cursor_column, 2);
+  EXPECT_EQ(screen.text[pc::TEXT_COLUMNS + 2], 0x0778);  // 'x'
+  EXPECT_EQ(screen.cursor_row, 1);
+  EXPECT_EQ(screen.cursor_column, 0);
 }
 
 // ---- Keys and breaks ----
@@ -135,14 +140,36 @@ TEST_F(MachineTest, KeysComeInTheOrderTheyWereTyped) {
   EXPECT_EQ(host.key_waits, 4);
 }
 
+// Function 0Bh looks and leaves the key for the wait, the scan code of an
+// extended key half read included; it is no wait itself.
+TEST_F(MachineTest, KeyWaitingTellsOfAKeyWithoutTakingIt) {
+  EXPECT_EQ(pc::KeyWaiting(), 0x00);
+  for (int code : {int{'a'}, 0, 72}) m.PushKey(static_cast<std::uint8_t>(code));
+  for (int code : {int{'a'}, 0, 72}) {
+    EXPECT_EQ(pc::KeyWaiting(), 0xFF);
+    EXPECT_EQ(m.KeyWaiting(), 0xFF);
+    EXPECT_EQ(m.ReadKey(), code);
+  }
+  EXPECT_EQ(pc::KeyWaiting(), 0x00);
+  m.EndInput();
+  EXPECT_EQ(pc::KeyWaiting(), 0x00);  // nothing waits at the end, though the wait passes
+  EXPECT_EQ(m.ReadKey(), 13);
+  EXPECT_EQ(host.key_waits, 4);
+}
+
+// A Ctrl+C is a break where the program reads the keys: at a key wait, and
+// at a look for one, as DOS checks for a break there too.
 TEST_F(MachineTest, CtrlCAtAKeyWaitIsABreak) {
-  m.PushKey('x');
-  m.PushKey(3);
-  m.PushKey('y');
-  EXPECT_EQ(m.ReadKey(), 'x');
-  EXPECT_EQ(StatusOf([&] { m.ReadKey(); }), 130);
-  EXPECT_TRUE(m.BreakPending());
-  EXPECT_EQ(StatusOf([&] { m.Time(); }), 130);  // and it stays ended
+  for (bool by_look : {false, true}) {
+    m.Reset();
+    m.PushKey('x');
+    m.PushKey(3);
+    m.PushKey('y');
+    EXPECT_EQ(m.ReadKey(), 'x');
+    EXPECT_EQ(StatusOf([&] { by_look ? (void)pc::KeyWaiting() : (void)m.ReadKey(); }), 130) << by_look;
+    EXPECT_TRUE(m.BreakPending());
+    EXPECT_EQ(StatusOf([&] { m.Time(); }), 130);  // and it stays ended
+  }
 }
 
 TEST_F(MachineTest, ABreakEndsTheProgramAtItsNextCallWithTheFirstStatus) {
@@ -153,6 +180,7 @@ TEST_F(MachineTest, ABreakEndsTheProgramAtItsNextCallWithTheFirstStatus) {
       {"ConsoleWrite", [&] { pc::Printf("never shown"); }},
       {"Time", [&] { pc::Time(); }},
       {"ReadKey with keys queued", [&] { m.ReadKey(); }},
+      {"KeyWaiting with keys queued", [&] { pc::KeyWaiting(); }},
   };
   for (const auto& [name, call] : calls) {
     m.Reset();

@@ -1,10 +1,13 @@
 // vgapoly-toolkit's screens, run through with keys at their end and a clock
-// that moves on one scan line at every read of the status port.
+// that moves on one scan line at every read of the status port; and a key
+// pressed while a screen moves.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/status_port.h"
 #include "showcase/showcase.h"
@@ -69,6 +72,83 @@ TEST(ShowcaseTest, EveryScreenShowsWhatItSays) {
   const pc::ScreenState end = scope.Screen();
   EXPECT_EQ(end.mode, pc::MODE_TEXT);
   EXPECT_EQ(end.text[0] & 0xFF, 'T');  // "That was the toolkit:"
+}
+
+// The moving screens, by their key waits' places: the bands cycling, the
+// dimming and raising, the cross-fades.
+constexpr int CYCLING = 4;
+constexpr int DIMMING = 5;
+constexpr int FADING = 6;
+
+// The scripted clock moves on one scan line a read of the status port, so a
+// frame is this many lines.
+constexpr double FRAME_LINES = 449;
+
+// Runs the showcase with no input but one key, pushed `frames_in` frames
+// after the wait before `screen` (none if `screen` is -1). Gives the lines
+// at which each wait came.
+std::vector<double> WaitTimes(int screen, int frames_in, double* pushed_at) {
+  struct Timer : pc::Host {
+    const double* line = nullptr;
+    std::function<void()> on_wait;
+    std::vector<double> at;
+    void KeyWait(const pc::ScreenState&) override {
+      at.push_back(*line);
+      if (on_wait) on_wait();
+    }
+  } timer;
+  testutil::ScriptedClock clock;
+  double line = 0;
+  double push_at = -1;
+  timer.line = &line;
+  testutil::MachineScope scope(&timer, &clock);
+  clock.monotonic = [&] {
+    if (++line == push_at) {
+      scope.machine.PushKey('k');
+      *pushed_at = line;
+    }
+    return line / FRAME_LINES / pc::REFRESH_HZ;
+  };
+  timer.on_wait = [&] {
+    if (static_cast<int>(timer.at.size()) == screen) push_at = line + frames_in * FRAME_LINES;
+  };
+  scope.machine.EndInput();
+  ShowcaseMain();
+  EXPECT_EQ(pc::KeyWaiting(), 0x00) << "a key left over";
+  return timer.at;
+}
+
+// A key while a screen moves stops it within a frame, and it is that
+// screen's wait that takes the key: every other screen lasts as long as it
+// does with no key at all.
+TEST(ShowcaseTest, AMovingScreenAnswersAKeyWithinAFrame) {
+  double unused = 0;
+  const std::vector<double> alone = WaitTimes(-1, 0, &unused);
+  ASSERT_EQ(alone.size(), 7u);
+  const struct {
+    const char* name;
+    int screen;
+    int frames_in;
+  } cases[] = {
+      {"the bands cycling", CYCLING, 100},
+      {"dimming", DIMMING, 30},
+      {"held black", DIMMING, 80},
+      {"raising", DIMMING, 130},
+      {"dusk held", FADING, 30},
+      {"the rainbow held", FADING, 100},
+      {"dusk held again", FADING, 170},
+  };
+  for (const auto& c : cases) {
+    double pushed_at = -1;
+    const std::vector<double> at = WaitTimes(c.screen, c.frames_in, &pushed_at);
+    ASSERT_EQ(at.size(), 7u) << c.name;
+    ASSERT_GT(pushed_at, at[c.screen - 1]) << c.name;
+    EXPECT_LE(at[c.screen] - pushed_at, FRAME_LINES) << c.name;
+    for (int i = 1; i < 7; ++i) {
+      if (i == c.screen) continue;
+      EXPECT_NEAR(at[i] - at[i - 1], alone[i] - alone[i - 1], FRAME_LINES) << c.name << ", screen " << i;
+    }
+  }
 }
 
 }  // namespace
