@@ -11,9 +11,9 @@ build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-
 package=(dpkg-dev file)
 # The tests build the package too and check it with lintian; the manual pages
 # are rendered with groff; the front ends are shown to real terminals
-# (xterm, kitty) and a Wayland compositor (weston).
+# (xterm, kitty) and a Wayland compositor (weston); digests come from libcrypto.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
-      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston)
+      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston libssl-dev)
 bench=(liballegro4-dev libsdl2-gfx-dev)
 
 wanted=()

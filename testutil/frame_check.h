@@ -1,17 +1,16 @@
 #pragma once
-// Helpers shared by the program's tests: frame comparison that names the
-// first wrong pixel, a guard on the segment bytes past the visible frame, a
-// frame digest, and the benchmark's stream of random triangles.
+// What the GoogleTest tests of the program share besides: frame comparison
+// that names the first wrong pixel, and the machine with a canary in the
+// segment bytes past the visible frame, which the test fails on if written.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "pc/dos.h"
-#include "polygon/polygon.h"
 #include "screen/mode13h.h"
 #include "screen/vga.h"
+#include "testutil/machine_scope.h"
 
 namespace testutil {
 
@@ -52,31 +51,16 @@ inline ::testing::AssertionResult CanaryIntact() {
   return ::testing::AssertionSuccess();
 }
 
-// FNV-1a, 64-bit, over the visible frame.
-inline std::uint64_t FrameDigest(const std::uint8_t* frame) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) {
-    hash ^= frame[i];
-    hash *= 1099511628211ull;
+// The machine as MachineScope gives it, with the canary armed past the
+// visible frame; on the way out the test fails if anything wrote there. A
+// member of a test's fixture, it is armed before the test's body and checked
+// after it.
+class GuardedMachine : public MachineScope {
+ public:
+  explicit GuardedMachine(pc::Host* host = nullptr, pc::Clock* clock = nullptr) : MachineScope(host, clock) {
+    ArmCanary();
   }
-  return hash;
-}
-
-struct Triangle {
-  Vertex corner[3];
-  std::uint8_t colour;
+  ~GuardedMachine() { EXPECT_TRUE(CanaryIntact()); }
 };
-
-// The next triangle of the benchmark's stream, drawn from the machine's rand
-// in the benchmark's order: x then y of each corner, then the colour.
-inline Triangle NextTriangle() {
-  Triangle t{};
-  for (Vertex& c : t.corner) {
-    c.x = static_cast<std::int16_t>(pc::Rand() % 319);
-    c.y = static_cast<std::int16_t>(pc::Rand() % 199);
-  }
-  t.colour = static_cast<std::uint8_t>(pc::Rand() % 256);
-  return t;
-}
 
 }  // namespace testutil
