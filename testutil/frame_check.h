@@ -1,7 +1,6 @@
 #pragma once
-// What the GoogleTest tests of the program share besides: frame comparison
-// that names the first wrong pixel, and the machine with a canary in the
-// segment bytes past the visible frame, which the test fails on if written.
+// For the GoogleTest tests of the program: frame comparison that names the
+// first wrong pixel, and the machine with a canary past the visible frame.
 
 #include <gtest/gtest.h>
 
@@ -37,30 +36,25 @@ inline ::testing::AssertionResult SameFrame(const std::uint8_t* expected, const 
                                        << " more pixels differ";
 }
 
-// Fills the segment bytes past the visible frame with the canary.
-inline void ArmCanary() {
-  std::memset(VgaFrameSegment() + sizeof(ScreenSurface), CANARY, SEGMENT_BYTES - sizeof(ScreenSurface));
-}
-
-// True while every byte past the visible frame still holds the canary.
-inline ::testing::AssertionResult CanaryIntact() {
-  const std::uint8_t* segment = VgaFrameSegment();
-  for (int i = sizeof(ScreenSurface); i < SEGMENT_BYTES; ++i) {
-    if (segment[i] != CANARY) return ::testing::AssertionFailure() << "segment byte " << i << " was written";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// The machine as MachineScope gives it, with the canary armed past the
-// visible frame; on the way out the test fails if anything wrote there. A
-// member of a test's fixture, it is armed before the test's body and checked
-// after it.
+// The machine as MachineScope gives it, with the canary in every byte of the
+// frame segment past the visible frame; on the way out the test fails if
+// anything wrote there. A member of a test's fixture, it is armed before the
+// test's body and checked after it.
 class GuardedMachine : public MachineScope {
  public:
   explicit GuardedMachine(pc::Host* host = nullptr, pc::Clock* clock = nullptr) : MachineScope(host, clock) {
-    ArmCanary();
+    std::memset(VgaFrameSegment() + sizeof(ScreenSurface), CANARY, SEGMENT_BYTES - sizeof(ScreenSurface));
   }
   ~GuardedMachine() { EXPECT_TRUE(CanaryIntact()); }
+
+ private:
+  static ::testing::AssertionResult CanaryIntact() {
+    const std::uint8_t* segment = VgaFrameSegment();
+    for (int i = sizeof(ScreenSurface); i < SEGMENT_BYTES; ++i) {
+      if (segment[i] != CANARY) return ::testing::AssertionFailure() << "segment byte " << i << " was written";
+    }
+    return ::testing::AssertionSuccess();
+  }
 };
 
 }  // namespace testutil
