@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "bench/stream.h"
+#include "bench/peers.h"
 
 namespace bench {
 

@@ -34,15 +34,15 @@
 #include "bench/fills.h"
 #include "bench/peers.h"
 #include "bench/span_bounds.h"
-#include "bench/stream.h"
 #include "pc/machine.h"
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
-#include "tests/model/reference_fill.h"
+#include "testutil/reference_fill.h"
+#include "testutil/stream.h"
 
 namespace {
 
-using bench::Triangle;
+using testutil::Triangle;
 using Fill = void (*)(const Vertex*, int, std::uint8_t);
 
 constexpr int DEFAULT_ROUNDS = 7;
@@ -326,11 +326,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
   // The streams and their checks, before anything is timed.
-  Stream demo{bench::DemoStream(), {}};
+  Stream demo{testutil::DemoStream(bench::STREAM_TRIANGLES), {}};
   if (!Check(demo, "the demo's stream")) return 1;
   std::vector<Stream> sized;
   for (const int size : SIZES) {
-    sized.push_back({bench::SizedStream(size, SIZED_TRIANGLES), {}});
+    sized.push_back({testutil::SizedStream(size, SIZED_TRIANGLES), {}});
     if (!Check(sized.back(), ("triangles within " + std::to_string(size) + " pixels").c_str())) return 1;
   }
 
@@ -393,7 +393,7 @@ int main(int argc, char** argv) {
   }
 
   std::fprintf(out,
-               "\nBy size: polygons/s on %s triangles whose corners lie within an N x N box (bench/stream.h), "
+               "\nBy size: polygons/s on %s triangles whose corners lie within an N x N box (testutil/stream.h), "
                "medians of %d rounds\n",
                Grouped(static_cast<double>(SIZED_TRIANGLES)).c_str(), rounds);
   std::fprintf(out, "  %-28s", "contender");

@@ -4,12 +4,19 @@
 // prepares its own form of the triangles before anything is timed, so a pass
 // is the library's drawing calls and nothing else.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "bench/stream.h"
+#include "testutil/stream.h"
 
 namespace bench {
+
+using testutil::Triangle;
+
+// How many of the demo's triangles the benchmark draws; a slow peer's share
+// of every stream is counted against it.
+inline constexpr std::size_t STREAM_TRIANGLES = 1'000'000;
 
 struct Peer {
   std::string name;

@@ -8,21 +8,14 @@
 #include <cstdint>
 
 #include "pc/dos.h"
-#include "polygon/polygon.h"
+#include "testutil/stream.h"
 
 namespace {
 
 // One iteration: one polygon's corners and colour, then the clock, as a pass draws them.
 void BM_DemoLoopCalls(benchmark::State& state) {
   for (auto _ : state) {
-    Vertex corner[3];
-    for (Vertex& c : corner) {
-      c.x = static_cast<std::int16_t>(pc::Rand() % 319);
-      c.y = static_cast<std::int16_t>(pc::Rand() % 199);
-    }
-    const auto colour = static_cast<std::uint8_t>(pc::Rand() % 256);
-    benchmark::DoNotOptimize(corner);
-    benchmark::DoNotOptimize(colour);
+    benchmark::DoNotOptimize(testutil::NextTriangle());
     benchmark::DoNotOptimize(pc::Time());
   }
 }
@@ -35,16 +28,7 @@ void BM_DemoLoopArithmetic(benchmark::State& state) {
     seed = seed * 214013u + 2531011u;
     return static_cast<int>((seed >> 16) & 0x7FFF);
   };
-  for (auto _ : state) {
-    Vertex corner[3];
-    for (Vertex& c : corner) {
-      c.x = static_cast<std::int16_t>(rand() % 319);
-      c.y = static_cast<std::int16_t>(rand() % 199);
-    }
-    const auto colour = static_cast<std::uint8_t>(rand() % 256);
-    benchmark::DoNotOptimize(corner);
-    benchmark::DoNotOptimize(colour);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(testutil::NextTriangle(rand));
 }
 BENCHMARK(BM_DemoLoopArithmetic)->Name("Runtime/DemoLoopArithmetic/7_steps")->MinTime(0.2);
 

@@ -10,8 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "bench/stream.h"
+#include "bench/peers.h"
 #include "pc/default_palette.h"
+#include "pc/screen_state.h"
 
 namespace bench {
 
@@ -21,9 +22,6 @@ SDL_Surface* surface = nullptr;
 SDL_Renderer* renderer = nullptr;
 std::vector<Sint16> xs, ys;  // three of each a triangle
 std::vector<std::array<Uint8, 3>> colours;
-
-// A six-bit DAC component as eight bits, as the front ends show it.
-Uint8 Eight(std::uint8_t c) { return static_cast<Uint8>((c * 255 + 31) / 63); }
 
 }  // namespace
 
@@ -43,7 +41,7 @@ bool SdlGfxPrepare(const Triangle* stream, std::size_t count) {
       ys.push_back(c.y);
     }
     const std::uint8_t* dac = pc::DEFAULT_DAC + 3 * t.colour;
-    colours.push_back({Eight(dac[0]), Eight(dac[1]), Eight(dac[2])});
+    colours.push_back({pc::DacTo8Bit(dac[0]), pc::DacTo8Bit(dac[1]), pc::DacTo8Bit(dac[2])});
   }
   return true;
 }

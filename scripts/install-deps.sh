@@ -12,9 +12,9 @@ package=(dpkg-dev file)
 # The tests build the package too and check it with lintian; the manual pages
 # are rendered with groff; the front ends are shown to real terminals
 # (xterm, kitty) and a Wayland compositor (weston); GNU time gives a run's
-# peak memory.
+# peak memory; digests come from libcrypto.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
-      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston time)
+      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston time libssl-dev)
 bench=(liballegro4-dev libsdl2-gfx-dev)
 
 wanted=()

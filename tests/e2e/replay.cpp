@@ -14,17 +14,8 @@
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
 #include "tests/frontend/png_decode.h"
-
-namespace {
-
-Vertex RandomVertex() {
-  Vertex v;
-  v.x = static_cast<std::int16_t>(pc::Rand() % 319);
-  v.y = static_cast<std::int16_t>(pc::Rand() % 199);
-  return v;
-}
-
-}  // namespace
+#include "testutil/machine_scope.h"
+#include "testutil/stream.h"
 
 int main(int argc, char** argv) {
   const int pass = argc >= 4 ? std::atoi(argv[1]) : 0;
@@ -36,18 +27,16 @@ int main(int argc, char** argv) {
   const unsigned long long drawn = pass == 1 ? first : std::strtoull(argv[3], nullptr, 10);
   const char* path = argv[argc - 1];
 
-  pc::Machine& machine = pc::TheMachine();
-  machine.Reset();
+  const testutil::MachineScope scope;
+  pc::Machine& machine = scope.machine;
   if (pass == 2) {
-    for (unsigned long long i = 0; i < first * 7; ++i) pc::Rand();
+    for (unsigned long long i = 0; i < first; ++i) testutil::NextTriangle();
   }
   SetVideoMode(0x13);
   pc::Printf(pass == 1 ? "Original line routine...." : "Optimised line aglorithm....");
   for (unsigned long long n = 0; n < drawn; ++n) {
-    Vertex v[3];
-    for (Vertex& corner : v) corner = RandomVertex();
-    const auto colour = static_cast<std::uint8_t>(pc::Rand() % 256);
-    (pass == 1 ? FillPolygon : FillPolygonFast)(v, 3, colour);
+    const testutil::Triangle t = testutil::NextTriangle();
+    (pass == 1 ? FillPolygon : FillPolygonFast)(t.corner, 3, t.colour);
   }
   pc::ScreenState screen;
   machine.Capture(screen);

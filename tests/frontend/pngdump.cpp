@@ -13,14 +13,11 @@
 #include <vector>
 
 #include "tests/frontend/png_decode.h"
+#include "testutil/digest.h"
 
 namespace {
 
-std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
-  return hash;
-}
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) { return testutil::Fnv1a(bytes.data(), bytes.size()); }
 
 int DumpPng(const char* path) {
   const auto decoded = testing_png::DecodePng(testing_png::ReadFile(path));

@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "bench/fills.h"
-#include "fill_model.h"
 #include "guard.h"
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
+#include "testutil/reference_fill.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int MAX_CORNERS = 64;
 struct Routine {
   const char* name;
   void (*fill)(const Vertex*, int, std::uint8_t);
-  bool fast;
+  bool fast;  // FillPolygonFast's spans, else FillPolygon's
   const EdgeColumns* table;  // the table the fill leaves, or none
 };
 
@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   EdgeColumns tables[2];
   for (const bool fast : {false, true}) {
     std::memset(expected_frames[fast], background, sizeof(ScreenSurface));
-    tables[fast] = ModelFill(v.get(), n, colour, fast, expected_frames[fast]);
+    tables[fast] = model::ReferenceFill(v.get(), n, colour,
+                                        fast ? model::SpanRule::LeaveOutSecond : model::SpanRule::BothEnds,
+                                        expected_frames[fast]);
   }
   for (const Routine& routine : ROUTINES) {
     const std::uint8_t* expected = expected_frames[routine.fast];

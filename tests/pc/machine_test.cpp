@@ -18,7 +18,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "screen/vga.h"
-#include "tests/pc/test_machine.h"
+#include "testutil/machine_scope.h"
 
 namespace {
 

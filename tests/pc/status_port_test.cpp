@@ -7,7 +7,7 @@
 
 #include "pc/status_port.h"
 #include "screen/vga.h"
-#include "tests/pc/test_machine.h"
+#include "testutil/machine_scope.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "demo/demo.h"
-#include "frame_check.h"
 #include "pc/machine.h"
 #include "polygon/polygon.h"
-#include "tests/pc/test_machine.h"
+#include "testutil/frame_check.h"
+#include "testutil/machine_scope.h"
+#include "testutil/stream.h"
 
 namespace {
 

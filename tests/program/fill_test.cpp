@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "bench/fills.h"
-#include "frame_check.h"
 #include "pc/machine.h"
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
+#include "testutil/digest.h"
+#include "testutil/frame_check.h"
+#include "testutil/stream.h"
 
 namespace {
 
@@ -147,11 +149,7 @@ void PrintTo(Variant v, std::ostream* os) { *os << NameOf(v); }
 
 class FillTest : public ::testing::TestWithParam<std::tuple<Variant, FillCase>> {
  protected:
-  void SetUp() override {
-    pc::TheMachine().Reset();
-    testutil::ArmCanary();
-  }
-  void TearDown() override { EXPECT_TRUE(testutil::CanaryIntact()); }
+  testutil::GuardedMachine scope;
 };
 
 TEST_P(FillTest, Rows) {
@@ -207,11 +205,7 @@ const Shift SHIFTS[] = {
 
 class OffScreenTest : public ::testing::TestWithParam<std::tuple<Variant, Shift>> {
  protected:
-  void SetUp() override {
-    pc::TheMachine().Reset();
-    testutil::ArmCanary();
-  }
-  void TearDown() override { EXPECT_TRUE(testutil::CanaryIntact()); }
+  testutil::GuardedMachine scope;
 };
 
 TEST_P(OffScreenTest, CutAtTheEdge) {
@@ -245,14 +239,6 @@ INSTANTIATE_TEST_SUITE_P(Polygons, OffScreenTest,
                          [](const auto& info) {
                            return NameOf(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
-
-TEST(TriangleStreamTest, FirstTriangle) {
-  pc::TheMachine().Reset();
-  const testutil::Triangle t = testutil::NextTriangle();
-  EXPECT_EQ(std::vector<int>({t.corner[0].x, t.corner[0].y, t.corner[1].x, t.corner[1].y, t.corner[2].x,
-                              t.corner[2].y, t.colour}),
-            std::vector<int>({41, 159, 273, 33, 29, 3, 214}));
-}
 
 // The frame after the benchmark's first 1000 triangles, pinned once the
 // table above had the routines right; the faster fills draw FillPolygonFast's.

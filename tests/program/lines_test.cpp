@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "frame_check.h"
-#include "pc/machine.h"
-#include "tests/pc/test_machine.h"
 #include "screen/mode13h.h"
+#include "testutil/frame_check.h"
+#include "testutil/machine_scope.h"
 
 namespace {
 
@@ -111,11 +110,7 @@ void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
 
 class SpanTest : public ::testing::TestWithParam<SpanCase> {
  protected:
-  void SetUp() override {
-    pc::TheMachine().Reset();
-    testutil::ArmCanary();
-  }
-  void TearDown() override { EXPECT_TRUE(testutil::CanaryIntact()); }
+  testutil::GuardedMachine scope;
 };
 
 TEST_P(SpanTest, Pixels) {

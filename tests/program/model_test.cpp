@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench/fills.h"
-#include "frame_check.h"
-#include "pc/machine.h"
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
-#include "tests/model/reference_fill.h"
+#include "testutil/frame_check.h"
+#include "testutil/reference_fill.h"
+#include "testutil/stream.h"
 
 namespace {
 
@@ -53,12 +53,6 @@ const Routine ROUTINES[] = {
 
 class ModelTest : public ::testing::TestWithParam<Routine> {
  protected:
-  void SetUp() override {
-    pc::TheMachine().Reset();
-    testutil::ArmCanary();
-  }
-  void TearDown() override { EXPECT_TRUE(testutil::CanaryIntact()); }
-
   // Fills v with the routine and the model over the same frame; both must
   // leave the same pixels and the same table.
   void Check(const std::vector<Vertex>& v, std::uint8_t colour, const std::string& what) {
@@ -70,6 +64,8 @@ class ModelTest : public ::testing::TestWithParam<Routine> {
     EXPECT_TRUE(SameTable(r.table(), table)) << what;
     ASSERT_TRUE(SameFrame(expected.data(), VgaScreen)) << what;
   }
+
+  testutil::GuardedMachine scope;
 };
 
 // A polygon that fills most rows, then one that fills a few: the table must

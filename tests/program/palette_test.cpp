@@ -13,7 +13,7 @@
 #include "palette/effects.h"
 #include "pc/machine.h"
 #include "screen/vga.h"
-#include "tests/pc/test_machine.h"
+#include "testutil/machine_scope.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "pc/machine.h"
 #include "pc/status_port.h"
 #include "showcase/showcase.h"
-#include "tests/pc/test_machine.h"
+#include "testutil/machine_scope.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "frame_check.h"
 #include "pc/status_port.h"
 #include "screen/circle.h"
 #include "screen/mode13h.h"
 #include "screen/surface.h"
-#include "tests/pc/test_machine.h"
+#include "testutil/frame_check.h"
+#include "testutil/machine_scope.h"
 
 namespace {
 
@@ -23,9 +23,6 @@ using Offsets = std::set<std::pair<int, int>>;  // (dx, dy) from a circle's cent
 
 class SurfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override { testutil::ArmCanary(); }
-  void TearDown() override { EXPECT_TRUE(testutil::CanaryIntact()); }
-
   // The pixels of the visible frame that are not 0, relative to (cx, cy).
   static Offsets Drawn(int cx, int cy) {
     Offsets drawn;
@@ -36,7 +33,7 @@ class SurfaceTest : public ::testing::Test {
   }
 
   testutil::ScriptedClock clock;
-  testutil::MachineScope scope{nullptr, &clock};
+  testutil::GuardedMachine scope{nullptr, &clock};
 };
 
 TEST_F(SurfaceTest, ClearBufferFillsEveryByteOfTheSurfaceAndNoMore) {

@@ -1,24 +1,16 @@
-#include "bench/stream.h"
+#include "testutil/stream.h"
 
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "screen/mode13h.h"
 
-namespace bench {
+namespace testutil {
 
-const std::vector<Triangle>& DemoStream() {
-  static const std::vector<Triangle> stream = [] {
-    pc::TheMachine().Reset();  // rand from its first state
-    std::vector<Triangle> triangles(STREAM_TRIANGLES);
-    for (Triangle& t : triangles) {
-      for (Vertex& c : t.corner) {
-        c.x = static_cast<std::int16_t>(pc::Rand() % 319);
-        c.y = static_cast<std::int16_t>(pc::Rand() % 199);
-      }
-      t.colour = static_cast<std::uint8_t>(pc::Rand() % 256);
-    }
-    return triangles;
-  }();
-  return stream;
+std::vector<Triangle> DemoStream(std::size_t count) {
+  pc::TheMachine().Reset();
+  std::vector<Triangle> triangles(count);
+  for (Triangle& t : triangles) t = NextTriangle();
+  return triangles;
 }
 
 std::vector<Triangle> SizedStream(int size, std::size_t count) {
@@ -36,4 +28,4 @@ std::vector<Triangle> SizedStream(int size, std::size_t count) {
   return triangles;
 }
 
-}  // namespace bench
+}  // namespace testutil

@@ -1,6 +1,5 @@
 #pragma once
-// What the tests of the machine and of the program share: a clock each test
-// scripts, and the machine as a test finds it and leaves it.
+// The machine as a test finds it and leaves it, and a clock each test scripts.
 
 #include <cstdint>
 #include <functional>
