@@ -271,10 +271,10 @@ void ReportRound(benchmark::State& state, Contender* c) {
 // "all", the others when it starts with '-'.
 class Filter {
  public:
-  explicit Filter(const std::string& spec) {
-    if (spec.empty() || spec == "all") return;
-    negative_ = spec[0] == '-';
-    pattern_ = std::regex(negative_ ? spec.substr(1) : spec, std::regex::extended);
+  explicit Filter(const std::string& flag) {
+    if (flag.empty() || flag == "all") return;
+    negative_ = flag[0] == '-';
+    pattern_ = std::regex(negative_ ? flag.substr(1) : flag, std::regex::extended);
     all_ = false;
   }
   bool Selects(const std::string& name) const { return all_ || std::regex_search(name, pattern_) != negative_; }
