@@ -151,6 +151,13 @@ std::string ParseArguments(std::span<char* const> arguments, Settings& settings)
     }
     if (option->argument != nullptr && !has_value) {
       if (i + 1 >= arguments.size()) return std::string(arg) + " needs a value (try --help)";
+      // "--capture --display=none" has forgotten the directory; one that
+      // really starts with "--" is given as --capture=--name.
+      const std::string_view next = arguments[i + 1];
+      if (next.starts_with("--")) {
+        return std::string(arg) + " needs a value, and " + std::string(next) + " is an option (write " +
+               std::string(arg) + "=" + std::string(next) + " if it is the value)";
+      }
       value = arguments[++i];
     }
     if (std::string error = option->take(value, settings); !error.empty()) return error;

@@ -5,9 +5,10 @@
 // transcript begins on a line of its own. The none front end is this and its
 // keys; the window writes the same transcript to the terminal that started it.
 //
-// When the descriptor can no longer be written (its reader gone, a closed
-// descriptor, a full disk) the transcript cannot be delivered, so the program
-// ends, quietly, with pc::EXIT_CONSOLE_LOST.
+// When the descriptor can no longer be written the transcript cannot be
+// delivered, so the program ends: quietly with pc::EXIT_CONSOLE_LOST when its
+// reader has gone, else (a full disk, /dev/full, a file size limit) with
+// pc::EXIT_OUTPUT_FAILED, after one line on standard error saying why.
 
 #include <cstdint>
 #include <string_view>
@@ -15,6 +16,12 @@
 #include "pc/machine.h"
 
 namespace frontend {
+
+// The exit status for a write of the console to `fd` that failed with
+// `error`: pc::EXIT_CONSOLE_LOST when there is no one left to read it (a
+// pipe closed at the far end, a closed descriptor, a terminal hung up),
+// which needs no word; else pc::EXIT_OUTPUT_FAILED, which the caller says.
+int ConsoleFailureStatus(int fd, int error);
 
 class Transcript {
  public:

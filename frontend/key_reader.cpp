@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,7 @@ void KeyReader::Stop() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+  screenshots_.Stop();
 }
 
 // From a terminal, Ctrl+C is the user reaching for the break and ends the
@@ -43,8 +45,12 @@ void KeyReader::Stop() {
 // queued behind those before it: a break when the program comes to read it.
 void KeyReader::Deliver(const std::vector<KeyInput>& inputs) {
   for (const KeyInput& input : inputs) {
-    if (input.is_key) {
+    if (input.is_key && input.key == Key::F12) {
+      screenshots_.Press(*machine_);
+    } else if (input.is_key) {
       PressKey(*machine_, input.key);
+    } else if (parse_escapes_ && input.code == suspend_code_) {
+      kill(getpid(), SIGTSTP);
     } else if (parse_escapes_) {
       TypeCode(*machine_, input.code);
     } else {

@@ -4,11 +4,13 @@
 // bytes go through the escape parser; from a file or a pipe they are the key
 // codes as they stand. At the end of the input, or when it cannot be read,
 // the machine is told no more keys will come, so every key wait passes.
+// F12 saves a screenshot, on a thread of its own (screenshot.h).
 
 #include <atomic>
 #include <thread>
 
 #include "frontend/key_parser.h"
+#include "frontend/screenshot.h"
 #include "pc/machine.h"
 
 namespace frontend {
@@ -26,6 +28,10 @@ class KeyReader {
   // (pc::EXIT_CONSOLE_LOST), without waiting for the next text, which may be
   // a whole pass away.
   void Start(pc::Machine& machine, int fd, bool parse_escapes, int output_fd = -1);
+  // From a terminal, `code` (the terminal's suspend character, Ctrl+Z as a
+  // rule) suspends the process, as the terminal would in cooked mode: it is
+  // sent SIGTSTP, which the host's signal thread takes. Before Start.
+  void SuspendOn(std::uint8_t code) { suspend_code_ = code; }
   // Ends the thread promptly, wherever it is; safe to call twice.
   void Stop();
 
@@ -38,9 +44,11 @@ class KeyReader {
   int fd_ = -1;
   bool parse_escapes_ = false;
   int output_fd_ = -1;
+  int suspend_code_ = -1;  // none
   int wake_[2] = {-1, -1};
   std::thread thread_;
   KeyParser parser_;
+  ScreenshotQueue screenshots_;
 };
 
 }  // namespace frontend
