@@ -49,6 +49,12 @@ wait_for() {
   return 1
 }
 
+# Waits up to SECONDS for the line "exit=N" that a command line ending in
+# echo "exit=$?" prints once the program has ended. The pane also shows that
+# command line as it was typed, and a narrow pane may wrap it so that a line
+# starts with exit=$?", which must not pass for the program's end.
+wait_for_exit_line() { wait_for '^exit=[0-9]+$' "$1"; }
+
 # Waits up to SECONDS for the pane to show a picture: cells of block
 # symbols in colour, and none of the text that was there before.
 block_cells() { pane | grep -oP '[\x{2580}-\x{259F}]' | wc -l; }
