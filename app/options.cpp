@@ -115,6 +115,7 @@ std::vector<KeyHelp> Keys() {
       {"Ctrl+C, Ctrl+Break",
        "a break: ends the program at once (exit status " + std::to_string(pc::EXIT_BREAK) + ")"},
       {"F12", "saves a screenshot as vgapoly-NNNN.png in this directory"},
+      {"Ctrl+Z", "in the terminal: suspends the program, with the terminal given back; fg resumes it"},
       {"Alt+Enter", "in the window: fullscreen on and off"},
   };
 }
