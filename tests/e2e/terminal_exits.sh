@@ -166,20 +166,7 @@ scenarios=(
   "front_end_fails abort"
   "f12_held"
 )
-pids=()
-for i in "${!scenarios[@]}"; do
-  (session="s$i"; ${scenarios[$i]}; exit "$failed") >"$work/s$i.log" 2>&1 &
-  pids+=($!)
-done
-for i in "${!scenarios[@]}"; do
-  if wait "${pids[$i]}"; then
-    echo "ok: ${scenarios[$i]}"
-  else
-    failed=1
-    echo "FAILED: ${scenarios[$i]}"
-    sed 's/^/    /' "$work/s$i.log"
-  fi
-done
+run_scenarios "${scenarios[@]}"
 
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"

@@ -15,10 +15,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 NOT_ENDING=" KILL STOP CHLD CONT TSTP TTIN TTOU URG WINCH "
 FAULTS=" SEGV BUS FPE ILL ABRT "
-BATCH=12  # runs side by side
 
-ends_by() {  # ends_by NAME NUMBER
-  local name=$1 number=$2
+ends_by() {  # ends_by NAME:NUMBER
+  local name=${1%%:*} number=${1#*:}
   start_session 90 30
   run_program "--display=terminal"
   wait_for '^Take a look\.\.\.\.\.$' 20 || die "SIG$name: no opening text"
@@ -33,23 +32,10 @@ signals=()
 for ((n = 1; n <= $(kill -l RTMAX); n++)); do
   name=$(kill -l "$n" 2>/dev/null) || continue  # the C library keeps two for itself
   [[ $NOT_ENDING$FAULTS == *" $name "* ]] && continue
-  signals+=("$name:$n")
+  signals+=("ends_by $name:$n")
 done
 
-for ((first = 0; first < ${#signals[@]}; first += BATCH)); do
-  pids=()
-  for ((i = first; i < first + BATCH && i < ${#signals[@]}; i++)); do
-    (session="s$i"; failed=0; ends_by "${signals[$i]%%:*}" "${signals[$i]#*:}"; exit "$failed") >"$work/s$i.log" 2>&1 &
-    pids+=($!)
-  done
-  for ((i = first; i < first + BATCH && i < ${#signals[@]}; i++)); do
-    if ! wait "${pids[$((i - first))]}"; then
-      failed=1
-      echo "FAILED: SIG${signals[$i]%%:*}"
-      sed 's/^/    /' "$work/s$i.log"
-    fi
-  done
-done
+batch=12 run_scenarios "${signals[@]}"
 
-[ "$failed" -eq 0 ] && echo "PASS: ${#signals[@]} signals: $(printf '%s ' "${signals[@]%%:*}")"
+[ "$failed" -eq 0 ] && echo "PASS: ${#signals[@]} signals"
 exit "$failed"

@@ -39,14 +39,9 @@ peak_at() {  # peak_at COLUMNS ROWS: writes the peak in kB to $work/$session.pea
   check_restored "$columns x $rows" 130
 }
 
-pids=()
-for i in "${!SIZES[@]}"; do
-  (session="s$i"; peak_at ${SIZES[$i]}; exit "$failed") >"$work/s$i.log" 2>&1 &
-  pids+=($!)
-done
-for i in "${!SIZES[@]}"; do
-  wait "${pids[$i]}" || { failed=1; echo "FAILED: ${SIZES[$i]}"; sed 's/^/    /' "$work/s$i.log"; }
-done
+scenarios=()
+for size in "${SIZES[@]}"; do scenarios+=("peak_at $size"); done
+run_scenarios "${scenarios[@]}"
 [ "$failed" -eq 0 ] || exit 1
 
 small=$(cat "$work/s0.peak")

@@ -65,20 +65,6 @@ sigstop() {
   back_with_fg "SIGSTOP"
 }
 
-scenarios=(ctrl_z sigstop)
-pids=()
-for i in "${!scenarios[@]}"; do
-  (session="s$i"; ${scenarios[$i]}; exit "$failed") >"$work/s$i.log" 2>&1 &
-  pids+=($!)
-done
-for i in "${!scenarios[@]}"; do
-  if wait "${pids[$i]}"; then
-    echo "ok: ${scenarios[$i]}"
-  else
-    failed=1
-    echo "FAILED: ${scenarios[$i]}"
-    sed 's/^/    /' "$work/s$i.log"
-  fi
-done
+run_scenarios ctrl_z sigstop
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"

@@ -116,3 +116,28 @@ check_restored() {  # check_restored WHAT STATUS
   wait_for "^ok-$n\$" 5 || { fail "$what: the shell does not take commands"; return; }
   pane -e | grep -q "^ok-$n\$" || fail "$what: the shell's text carries attributes: $(pane -e | grep "ok-$n" | cat -v)"
 }
+
+# Runs each SCENARIO (a command line) in a tmux session of its own, named
+# s0, s1, ... in their order, side by side: all at once, or $batch at a
+# time when it is set. Says "ok: SCENARIO" or "FAILED: SCENARIO" and what it
+# said for each, and leaves failed=1 if any failed.
+run_scenarios() {  # run_scenarios SCENARIO...
+  local scenarios=("$@") count=$# first i
+  local batch=${batch:-$count}
+  for ((first = 0; first < count; first += batch)); do
+    local pids=()
+    for ((i = first; i < first + batch && i < count; i++)); do
+      (session="s$i"; failed=0; ${scenarios[$i]}; exit "$failed") >"$work/s$i.log" 2>&1 &
+      pids+=($!)
+    done
+    for ((i = first; i < first + batch && i < count; i++)); do
+      if wait "${pids[$((i - first))]}"; then
+        echo "ok: ${scenarios[$i]}"
+      else
+        failed=1
+        echo "FAILED: ${scenarios[$i]}"
+        sed 's/^/    /' "$work/s$i.log"
+      fi
+    done
+  done
+}
