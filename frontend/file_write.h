@@ -1,5 +1,6 @@
 #pragma once
-// Whole files written the safe way, for the screenshots and the captures.
+// Writing that must not be cut short: every byte of a buffer (WriteAll),
+// and whole files written the safe way, for the screenshots and the captures.
 // The bytes go to a new file of a temporary name in the directory, created
 // with O_EXCL and O_NOFOLLOW (so no link is followed and no file that is
 // there is touched), are written in full and flushed to the disk, and only

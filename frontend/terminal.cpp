@@ -6,6 +6,9 @@
 // terminal in the 4:3 shape of a VGA monitor. A render thread of its own
 // asks the machine for snapshots about 30 times a second and redraws only
 // what changed; an input thread turns the terminal's bytes into keys.
+// Ctrl+Z suspends as full-screen programs do: the host's signal thread gives
+// the terminal back to the shell (Suspend), stops the process, and on
+// SIGCONT takes the terminal again and has the whole screen redrawn (Resume).
 
 #include <chafa.h>
 #include <fcntl.h>
