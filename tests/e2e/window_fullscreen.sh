@@ -29,10 +29,13 @@ wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' 
 # Keys from the window only: standard input stays open and silent.
 mkfifo "$work/keys"
 exec 4<>"$work/keys"
-"$bin" --display=window <"$work/keys" >/dev/null 2>"$work/err" 4>&- &
+"$bin" --display=window <"$work/keys" >"$work/out" 2>"$work/err" 4>&- &
 program_pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
 [ -n "$wid" ] || fail "no window appeared"
+# The window is there before the program runs, and a key it gets then has
+# no program to go to: the program's own first words say it is waiting.
+wait_for 100 grep -q 'Take a look' "$work/out" || fail "the opening text never came"
 xdotool key --window "$wid" space
 wait_for 50 sh -c "xdotool getwindowname $wid | grep -q 'mode 13h'" || fail "no pass title"
 
