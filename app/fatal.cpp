@@ -48,9 +48,11 @@ const char* FatalSignalName(int signo) {
   }
 }
 
-// Sent by another process: kill(1) and its kin, not our own code or the kernel.
+// Sent by another process (kill(1) and its kin), not by the kernel for an
+// instruction of ours, nor by our own raise or abort.
 bool FromOutside(const siginfo_t* info) {
-  return info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE) && info->si_pid != getpid();
+  if (info == nullptr || info->si_pid == getpid()) return false;
+  return info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
 }
 
 void OnFatalSignal(int signo, siginfo_t* info, void*) {
