@@ -25,7 +25,7 @@ unset WAYLAND_DISPLAY
 cd "$work" || fail "no work directory"
 "$bin" --display=window </dev/null >"$work/out" 2>"$work/err" &
 program_pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^vgapoly-toolkit: ' | head -1)
+wid=$(window_named '^vgapoly-toolkit: ')
 [ -n "$wid" ] || fail "no window named for the program appeared"
 in_13h() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "vgapoly-toolkit: mode 13h" ]; }
 wait_for 100 in_13h || fail "the window never showed mode 13h"

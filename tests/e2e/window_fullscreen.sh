@@ -31,7 +31,7 @@ mkfifo "$work/keys"
 exec 4<>"$work/keys"
 "$bin" --display=window <"$work/keys" >"$work/out" 2>"$work/err" 4>&- &
 program_pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
+wid=$(window_named '^vgapoly: ')
 [ -n "$wid" ] || fail "no window appeared"
 # The window is there before the program runs, and a key it gets then has
 # no program to go to: the program's own first words say it is waiting.
