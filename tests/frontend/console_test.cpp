@@ -194,6 +194,21 @@ TEST(KeyReader, PipedBytesAreKeysThenInputEnds) {
   reader.Stop();
 }
 
+// Keys the terminal front end read itself, while it asked the terminal
+// about its graphics, come before every key the reader reads.
+TEST(KeyReader, KeysTypedAheadComeFirst) {
+  Pipe in;
+  ASSERT_EQ(write(in.write_end, "b", 1), 1);
+  in.CloseWrite();
+  pc::Machine machine;
+  KeyReader reader;
+  reader.TypedAhead({KeyInput::Code('a'), KeyInput::Of(Key::Up)});
+  reader.Start(machine, in.read_end, true);
+  for (int expected : {int('a'), 0, 72, int('b')}) EXPECT_EQ(machine.ReadKey(), expected);
+  EXPECT_EQ(machine.ReadKey(), pc::DosConsole::ENDED_INPUT_KEY);
+  reader.Stop();
+}
+
 // From a file or a pipe every byte is a key, however many wait: while the
 // queue is full the reader reads no more, leaving the rest in the pipe, and
 // it goes on as the program takes keys.
