@@ -12,7 +12,10 @@ namespace app {
 namespace {
 
 frontend::FrontEnd* volatile g_front_end = nullptr;
-constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+// Where SIGTRAP and SIGSYS from another process go; none until it is set.
+pthread_t g_outside_faults_thread;
+volatile sig_atomic_t g_hand_outside_faults = 0;
 struct sigaction g_previous[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
 // The command's name for the one line a fatal fault leaves behind.
 const char* volatile g_program_name = "";
@@ -39,12 +42,25 @@ const char* FatalSignalName(int signo) {
     case SIGBUS: return "bus error (SIGBUS)";
     case SIGABRT: return "aborted (SIGABRT)";
     case SIGFPE: return "arithmetic fault (SIGFPE)";
+    case SIGTRAP: return "trace trap (SIGTRAP)";
+    case SIGSYS: return "bad system call (SIGSYS)";
     default: return "illegal instruction (SIGILL)";
   }
 }
 
-void OnFatalSignal(int signo) {
-  if (frontend::FrontEnd* front_end = g_front_end) front_end->EmergencyRestore();
+// Sent by another process (kill(1) and its kin), not by the kernel for an
+// instruction of ours, nor by our own raise or abort.
+bool FromOutside(const siginfo_t* info) {
+  if (info == nullptr || info->si_pid == getpid()) return false;
+  return info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
+}
+
+void OnFatalSignal(int signo, siginfo_t* info, void*) {
+  if ((signo == SIGTRAP || signo == SIGSYS) && g_hand_outside_faults && FromOutside(info)) {
+    pthread_kill(g_outside_faults_thread, signo);
+    return;
+  }
+  RestoreInEmergency();
   ReportFatal(FatalSignalName(signo));
   // Hand the fault on to whoever had it before (the default, or a sanitizer).
   for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i) {
@@ -56,7 +72,7 @@ void OnFatalSignal(int signo) {
 // An exception no one catches, on any thread (a front end's, the
 // program's): the terminal back first, then what it said, then the abort.
 [[noreturn]] void OnTerminate() {
-  if (frontend::FrontEnd* front_end = g_front_end) front_end->EmergencyRestore();
+  RestoreInEmergency();
   const char* what = "terminated with no exception to say why";
   const std::exception_ptr exception = std::current_exception();
   if (exception) {
@@ -84,14 +100,25 @@ void InstallFatalHandlers(const char* program) {
   sigaltstack(&stack, nullptr);
   for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i) {
     struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
-    action.sa_flags = SA_ONSTACK;
+    action.sa_sigaction = OnFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     sigaction(FATAL_SIGNALS[i], &action, &g_previous[i]);
   }
   std::set_terminate(OnTerminate);
 }
 
+std::span<const int> FatalSignals() { return FATAL_SIGNALS; }
+
+void HandFaultsFromOutsideTo(pthread_t thread) {
+  g_outside_faults_thread = thread;
+  g_hand_outside_faults = 1;
+}
+
 void RestoreOnFatal(frontend::FrontEnd* front_end) { g_front_end = front_end; }
+
+void RestoreInEmergency() {
+  if (frontend::FrontEnd* front_end = g_front_end) front_end->EmergencyRestore();
+}
 
 }  // namespace app

@@ -6,16 +6,20 @@
 
 #include "app/host.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "app/descriptors.h"
-#include "app/fatal.h"
 #include "app/options.h"
 #include "app/signals.h"
 #include "frontend/capture.h"
+#include "frontend/console.h"
+#include "frontend/file_write.h"
 #include "frontend/frontend.h"
 #include "frontend/reports.h"
 #include "pc/exit_status.h"
@@ -23,8 +27,29 @@
 
 namespace app {
 
+namespace {
+
+// `text` on standard output, for a command that prints and exits. Returns
+// its exit status: a reader gone ends it quietly, any other failure says
+// what failed on standard error.
+int PrintAndExit(const char* program, const std::string& text) {
+  const int error = frontend::WriteAll(STDOUT_FILENO, text);
+  if (error == 0) return pc::EXIT_COMPLETED;
+  const int status = frontend::ConsoleFailureStatus(STDOUT_FILENO, error);
+  if (status != pc::EXIT_CONSOLE_LOST) {
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(error));
+  }
+  return status;
+}
+
+}  // namespace
+
 int RunHosted(const Program& program, int argc, char** argv) {
   HoldClosedStandardDescriptors();
+  // From here on a signal or a fault ends the program with its status,
+  // whatever it is doing: a front end that hangs as it starts included.
+  TakeSignals(program.name);
+
   Settings settings;
   settings.front_end.program = program.name;
   frontend::SetCommandName(program.name);
@@ -34,23 +59,17 @@ int RunHosted(const Program& program, int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", program.name, usage_error.c_str());
     return pc::EXIT_USAGE;
   }
-  if (settings.help || settings.version) {
-    const std::string text = settings.help ? Help(program.name, program.about) : Version(program.name);
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? pc::EXIT_COMPLETED : pc::EXIT_HELP_UNWRITTEN;
-  }
+  if (settings.help) return PrintAndExit(program.name, Help(program.name, program.about));
+  if (settings.version) return PrintAndExit(program.name, Version(program.name));
 
-  BlockEndingSignals();
-
-  // The capture directory is checked first, so a bad one stops the run
-  // before a window opens or the terminal changes.
   const frontend::Options& options = settings.front_end;
   std::string error;
-  if (!options.capture_dir.empty()) error = frontend::PrepareCaptureDir(options.capture_dir);
-  std::unique_ptr<frontend::FrontEnd> front_end;
-  if (error.empty()) front_end = frontend::Choose(options, error);
+  std::unique_ptr<frontend::FrontEnd> front_end = frontend::Choose(options, error);
+  // The capture directory is made once there is a front end to show the
+  // run, so a display that cannot start leaves nothing behind.
   if (front_end && !options.capture_dir.empty()) {
-    front_end = frontend::WithCapture(std::move(front_end), options.capture_dir);
+    const int dir_fd = frontend::OpenCaptureDir(options.capture_dir, error);
+    front_end = dir_fd < 0 ? nullptr : frontend::WithCapture(std::move(front_end), options.capture_dir, dir_fd);
   }
   if (!front_end) {
     std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
@@ -58,10 +77,9 @@ int RunHosted(const Program& program, int argc, char** argv) {
   }
 
   pc::Machine& machine = pc::TheMachine();
-  WatchEndingSignals(machine);
-  RestoreOnFatal(front_end.get());
-  InstallFatalHandlers(program.name);
+  SignalsFrontEnd(front_end.get());
   machine.Attach(front_end.get());
+  BreakOnSignals(&machine);
   front_end->Start(machine);
 
   int status = pc::EXIT_COMPLETED;
@@ -81,9 +99,11 @@ int RunHosted(const Program& program, int argc, char** argv) {
   }
 
   front_end->Stop();
+  BreakOnSignals(nullptr);
   machine.Attach(nullptr);
-  RestoreOnFatal(nullptr);
+  SignalsFrontEnd(nullptr);
   if (status == pc::EXIT_COMPLETED) status = EndingSignalStatus();
+  if (status == pc::EXIT_COMPLETED) status = front_end->FailureStatus();
   return status;
 }
 

@@ -154,6 +154,7 @@ std::vector<KeyHelp> Keys(const std::string& program) {
       {"Ctrl+C, Ctrl+Break",
        "a break: ends the program at once (exit status " + std::to_string(pc::EXIT_BREAK) + ")"},
       {"F12", "saves a screenshot as " + program + "-NNNN.png in this directory"},
+      {"Ctrl+Z", "in the terminal: suspends the program, with the terminal given back; fg resumes it"},
       {"Alt+Enter", "in the window: full screen on and off"},
   };
 }
@@ -190,6 +191,13 @@ std::string ParseArguments(std::span<char* const> arguments, Settings& settings)
     }
     if (option->argument != nullptr && !has_value) {
       if (i + 1 >= arguments.size()) return std::string(arg) + " needs a value (try --help)";
+      // "--capture --display=none" has forgotten the directory; one that
+      // really starts with "--" is given as --capture=--name.
+      const std::string_view next = arguments[i + 1];
+      if (next.starts_with("--")) {
+        return std::string(arg) + " needs a value, and " + std::string(next) + " is an option (write " +
+               std::string(arg) + "=" + std::string(next) + " if it is the value)";
+      }
       value = arguments[++i];
     }
     if (std::string error = option->take(value, settings); !error.empty()) return error;

@@ -1,50 +1,169 @@
 #include "app/signals.h"
 
 #include <pthread.h>
-#include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <iterator>
+#include <mutex>
 #include <thread>
 
+#include "app/fatal.h"
 #include "pc/exit_status.h"
 
 namespace app {
 
 namespace {
 
-constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR};
+// The signals whose default action ignores them, stops the process or lets
+// it go on: the few the system defines so. Every other signal, each
+// real-time one included, ends a process that has not made other plans.
+constexpr int NOT_ENDING[] = {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU};
 
-sigset_t EndingSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signo : ENDING_SIGNALS) sigaddset(&set, signo);
+// How long the orderly restore may take after an ending signal before the
+// emergency one ends the process: more than the terminal's own deadline
+// for its last bytes.
+constexpr auto GRACE = std::chrono::seconds(2);
+
+// Blocked in every thread: the ending signals, and the two of the stop.
+sigset_t BlockedSignals() {
+  sigset_t set = EndingSignals();
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+// What the signal thread waits for: those, and the faults that another
+// process may send (fatal.h hands them over).
+sigset_t WatchedSignals() {
+  sigset_t set = BlockedSignals();
+  sigaddset(&set, SIGTRAP);
+  sigaddset(&set, SIGSYS);
   return set;
 }
 
 std::atomic<int> g_signal_status{0};
+// What the signal thread deals with. Held while it uses them, so that the
+// program's thread cannot take them away meanwhile.
+std::mutex g_mutex;
+frontend::FrontEnd* g_front_end = nullptr;
+pc::Machine* g_machine = nullptr;
+std::atomic<bool> g_running{false};
 
-void Watch(pc::Machine& machine) {
-  const sigset_t set = EndingSignals();
+// No orderly way out is left (or there is none yet): the front end's
+// emergency restore, then the end, with the status of the first signal.
+[[noreturn]] void EndNow() {
+  RestoreInEmergency();
+  _exit(g_signal_status.load());
+}
+
+void End(int signo) {
+  int expected = 0;
+  g_signal_status.compare_exchange_strong(expected, pc::SignalExitStatus(signo));
+  {
+    std::lock_guard lock(g_mutex);
+    if (g_machine == nullptr) EndNow();
+    g_machine->Break(g_signal_status.load());
+  }
+  // The program's thread ends at its next call into the machine and
+  // restores the terminal. A second ending signal meanwhile insists.
+  const sigset_t ending = EndingSignals();
+  const auto deadline = std::chrono::steady_clock::now() + GRACE;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const timespec tick = {0, 10'000'000};
+    if (sigtimedwait(&ending, nullptr, &tick) > 0) break;
+    if (!g_running.load()) return;
+  }
+  std::lock_guard lock(g_mutex);
+  if (g_running.load()) EndNow();
+}
+
+void Resume() {
+  std::lock_guard lock(g_mutex);
+  if (g_front_end) g_front_end->Resume();
+}
+
+// SIGTSTP: the terminal given back, then the stop itself. Our own Ctrl+Z
+// (the key reader's, in raw mode) stops the whole job, as the terminal would
+// in cooked mode; a SIGTSTP from elsewhere stops this process.
+void Suspend(const siginfo_t& info) {
+  {
+    std::lock_guard lock(g_mutex);
+    if (g_front_end) g_front_end->Suspend();
+  }
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  if (info.si_code == SI_USER && info.si_pid == getpid()) {
+    kill(0, SIGTSTP);
+  } else {
+    raise(SIGTSTP);
+  }
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  // Going on. After a stop SIGCONT is pending, and resumes; a process
+  // group with no shell to bring it back is not stopped at all, and must
+  // not be left without its terminal.
+  sigset_t pending;
+  if (sigpending(&pending) == 0 && !sigismember(&pending, SIGCONT)) Resume();
+}
+
+void Watch() {
+  const sigset_t watched = WatchedSignals();
+  pthread_sigmask(SIG_BLOCK, &watched, nullptr);
   for (;;) {
-    int signo = 0;
-    if (sigwait(&set, &signo) != 0) continue;
-    const int status = pc::SignalExitStatus(signo);
-    int expected = 0;
-    g_signal_status.compare_exchange_strong(expected, status);
-    machine.Break(status);
+    siginfo_t info{};
+    const int signo = sigwaitinfo(&watched, &info);
+    if (signo < 0) continue;
+    if (signo == SIGTSTP) {
+      Suspend(info);
+    } else if (signo == SIGCONT) {
+      Resume();
+    } else {
+      End(signo);
+    }
   }
 }
 
 }  // namespace
 
-void BlockEndingSignals() {
-  const sigset_t ending = EndingSignals();
-  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  const std::span<const int> fatal = FatalSignals();
+  for (int signo = 1; signo <= SIGRTMAX; ++signo) {
+    if (signo == SIGKILL || std::ranges::find(NOT_ENDING, signo) != std::end(NOT_ENDING) ||
+        std::ranges::find(fatal, signo) != fatal.end()) {
+      continue;
+    }
+    // The C library keeps two below SIGRTMIN for its threads, and refuses them.
+    sigaddset(&set, signo);
+  }
+  return set;
 }
 
-void WatchEndingSignals(pc::Machine& machine) { std::thread(Watch, std::ref(machine)).detach(); }
+void TakeSignals(const char* program) {
+  InstallFatalHandlers(program);
+  const sigset_t blocked = BlockedSignals();
+  pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+  std::thread watcher(Watch);
+  HandFaultsFromOutsideTo(watcher.native_handle());
+  watcher.detach();
+}
+
+void SignalsFrontEnd(frontend::FrontEnd* front_end) {
+  std::lock_guard lock(g_mutex);
+  g_front_end = front_end;
+  RestoreOnFatal(front_end);
+}
+
+void BreakOnSignals(pc::Machine* machine) {
+  std::lock_guard lock(g_mutex);
+  g_machine = machine;
+  g_running.store(machine != nullptr);
+}
 
 int EndingSignalStatus() { return g_signal_status.load(); }
 

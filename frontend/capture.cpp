@@ -1,5 +1,6 @@
 #include "frontend/capture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,14 +11,16 @@
 #include "frontend/file_write.h"
 #include "frontend/png.h"
 #include "frontend/reports.h"
+#include "pc/exit_status.h"
 
 namespace frontend {
 namespace {
 
 class CaptureHost final : public FrontEnd {
  public:
-  CaptureHost(std::unique_ptr<FrontEnd> inner, std::string dir)
-      : inner_(std::move(inner)), dir_(std::move(dir)) {}
+  CaptureHost(std::unique_ptr<FrontEnd> inner, std::string dir, int dir_fd)
+      : inner_(std::move(inner)), dir_(std::move(dir)), dir_fd_(dir_fd) {}
+  ~CaptureHost() override { ::close(dir_fd_); }
 
   void Console(std::string_view cp437) override { inner_->Console(cp437); }
   void ModeSet(std::uint8_t mode) override { inner_->ModeSet(mode); }
@@ -32,50 +35,79 @@ class CaptureHost final : public FrontEnd {
   void Start(pc::Machine& machine) override { inner_->Start(machine); }
   void Stop() override { inner_->Stop(); }
   void EmergencyRestore() override { inner_->EmergencyRestore(); }
+  void Suspend() override { inner_->Suspend(); }
+  void Resume() override { inner_->Resume(); }
+  int FailureStatus() const override {
+    if (const int status = inner_->FailureStatus(); status != 0) return status;
+    return failed_ ? pc::EXIT_CAPTURE_FAILED : 0;
+  }
 
  private:
   void Save(const pc::ScreenState& screen) {
     char name[32];
     std::snprintf(name, sizeof name, "%02d.png", ++waits_);
-    const std::string path = dir_ + "/" + name;
     const std::vector<std::uint8_t> bytes = EncodePng(screen);
-    const std::string error = bytes.empty() ? std::string("the PNG could not be encoded")
-                                            : WriteFileBytes(path, bytes, FileMode::REPLACE);
+    std::string error = "the PNG could not be encoded";
+    if (!bytes.empty()) {
+      PendingFile file(dir_fd_, bytes);
+      error = file.Error();
+      if (error.empty()) {
+        if (const int failure = file.Name(name, FileMode::REPLACE); failure != 0) error = std::strerror(failure);
+      }
+    }
     if (!error.empty()) {
-      Report("capture not saved to " + path + ": " + error);
+      failed_ = true;
+      Report("capture not saved to " + dir_ + "/" + name + ": " + error);
     }
   }
 
   std::unique_ptr<FrontEnd> inner_;
   std::string dir_;
+  int dir_fd_;
   int waits_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace
 
-std::string PrepareCaptureDir(const std::string& dir) {
-  if (dir.empty()) return "--capture needs a directory";
+int OpenCaptureDir(const std::string& dir, std::string& error) {
+  if (dir.empty()) {
+    error = "--capture needs a directory";
+    return -1;
+  }
   // mkdir -p: make each missing ancestor in turn, then the directory itself.
   for (std::size_t slash = dir.find('/', 1); ; slash = dir.find('/', slash + 1)) {
     const std::string part = dir.substr(0, slash);
     if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-      return "cannot create capture directory " + part + ": " + std::strerror(errno);
+      error = "cannot create capture directory " + part + ": " + std::strerror(errno);
+      return -1;
     }
     if (slash == std::string::npos) break;
   }
   struct stat info {};
-  if (::stat(dir.c_str(), &info) != 0) {
-    return "cannot use capture directory " + dir + ": " + std::strerror(errno);
+  if (::lstat(dir.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    error = "capture directory " + dir + " is a symbolic link (name the directory it points to)";
+    return -1;
   }
-  if (!S_ISDIR(info.st_mode)) return "capture directory " + dir + " is not a directory";
+  // Opened once, not followed if it has become a link since: every capture
+  // of the run then goes into this one directory, whatever its name comes
+  // to mean meanwhile.
+  const int fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno == ENOTDIR ? "capture directory " + dir + " is not a directory"
+                             : "cannot use capture directory " + dir + ": " + std::strerror(errno);
+    return -1;
+  }
   if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-    return "capture directory " + dir + " is not writable: " + std::strerror(errno);
+    error = "capture directory " + dir + " is not writable: " + std::strerror(errno);
+    ::close(fd);
+    return -1;
   }
-  return {};
+  return fd;
 }
 
-std::unique_ptr<FrontEnd> WithCapture(std::unique_ptr<FrontEnd> inner, const std::string& dir) {
-  return std::make_unique<CaptureHost>(std::move(inner), dir);
+std::unique_ptr<FrontEnd> WithCapture(std::unique_ptr<FrontEnd> inner, const std::string& dir, int dir_fd) {
+  return std::make_unique<CaptureHost>(std::move(inner), dir, dir_fd);
 }
 
 }  // namespace frontend

@@ -11,12 +11,18 @@
 
 namespace frontend {
 
-// Makes `dir` ready for captures, creating it and its parents when missing.
-// Returns an empty string when it is usable, else one line saying why not.
-std::string PrepareCaptureDir(const std::string& dir);
+// Makes `dir` ready for captures, creating it and its parents when missing,
+// and opens it. Returns its descriptor, or -1 with `error` set to one line
+// saying why it cannot be used. The directory itself must not be a symbolic
+// link: the captures go where it is, not where a link would send them.
+int OpenCaptureDir(const std::string& dir, std::string& error);
 
-// Wraps `inner` (which must not be null). Files already in `dir` under the
-// same numbers are replaced, so a second run into one DIR leaves its own set.
-std::unique_ptr<FrontEnd> WithCapture(std::unique_ptr<FrontEnd> inner, const std::string& dir);
+// Wraps `inner` (which must not be null); `dir_fd` is OpenCaptureDir's, and
+// the wrapper closes it. Files already in `dir` under the same numbers are
+// replaced, a link by that name as well (never what it points to), so a
+// second run into one DIR leaves its own set. A capture that cannot be saved
+// is reported on standard error, keeps the file it would have replaced, and
+// makes the run end with pc::EXIT_CAPTURE_FAILED (FailureStatus).
+std::unique_ptr<FrontEnd> WithCapture(std::unique_ptr<FrontEnd> inner, const std::string& dir, int dir_fd);
 
 }  // namespace frontend

@@ -1,47 +1,68 @@
 #include "frontend/console.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
+#include "frontend/file_write.h"
 #include "frontend/reports.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
 
 namespace frontend {
 
+int ConsoleFailureStatus(int fd, int error) {
+  struct stat info {};
+  const bool hung_up = error == EIO && fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+  return error == EPIPE || error == EBADF || hung_up ? pc::EXIT_CONSOLE_LOST : pc::EXIT_OUTPUT_FAILED;
+}
+
 void Transcript::Console(std::string_view cp437) {
   if (cp437.empty()) return;
-  SharedLine line(fd_, at_line_start_);
-  Write(pc::Cp437ToUtf8(cp437));
-  at_line_start_ = cp437.back() == '\n';
+  {
+    SharedLine line(fd_, at_line_start_);
+    Write(pc::Cp437ToUtf8(cp437));
+    at_line_start_ = cp437.back() == '\n';
+  }
+  Say();
 }
 
 void Transcript::ModeSet() {
-  SharedLine line(fd_, at_line_start_);
-  if (!at_line_start_) Write("\n");
-  at_line_start_ = true;
+  {
+    SharedLine line(fd_, at_line_start_);
+    if (!at_line_start_) Write("\n");
+    at_line_start_ = true;
+  }
+  Say();
 }
 
 void Transcript::Finish() {
-  SharedLine line(fd_, at_line_start_);
-  if (!at_line_start_ && isatty(fd_)) Write("\n");
-  at_line_start_ = true;
+  {
+    SharedLine line(fd_, at_line_start_);
+    if (!at_line_start_ && isatty(fd_)) Write("\n");
+    at_line_start_ = true;
+  }
+  Say();
 }
 
 void Transcript::Write(std::string_view utf8) {
   // Once the output has failed the program is ending; nothing more to say.
   if (failed_) return;
-  while (!utf8.empty()) {
-    const ssize_t n = write(fd_, utf8.data(), utf8.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      if (machine_) machine_->Break(pc::EXIT_CONSOLE_LOST);
-      return;
-    }
-    utf8.remove_prefix(static_cast<std::size_t>(n));
-  }
+  const int error = WriteAll(fd_, utf8);
+  if (error == 0) return;
+  failed_ = true;
+  const int status = ConsoleFailureStatus(fd_, error);
+  if (status != pc::EXIT_CONSOLE_LOST) unsaid_error_ = error;
+  if (machine_) machine_->Break(status);
+}
+
+void Transcript::Say() {
+  if (unsaid_error_ == 0) return;
+  Report(std::string("cannot write standard output: ") + std::strerror(unsaid_error_));
+  unsaid_error_ = 0;
 }
 
 }  // namespace frontend

@@ -8,9 +8,10 @@
 // When the descriptor is standard error's file too (a terminal, `>log 2>&1`),
 // the reports (reports.h) take their own lines between the transcript's.
 //
-// When the descriptor can no longer be written (its reader gone, a closed
-// descriptor, a full disk) the transcript cannot be delivered, so the program
-// ends, quietly, with pc::EXIT_CONSOLE_LOST.
+// When the descriptor can no longer be written the transcript cannot be
+// delivered, so the program ends: quietly with pc::EXIT_CONSOLE_LOST when its
+// reader has gone, else (a full disk, /dev/full, a file size limit) with
+// pc::EXIT_OUTPUT_FAILED, after one line on standard error saying why.
 
 #include <cstdint>
 #include <string_view>
@@ -18,6 +19,12 @@
 #include "pc/machine.h"
 
 namespace frontend {
+
+// The exit status for a write of the console to `fd` that failed with
+// `error`: pc::EXIT_CONSOLE_LOST when there is no one left to read it (a
+// pipe closed at the far end, a closed descriptor, a terminal hung up),
+// which needs no word; else pc::EXIT_OUTPUT_FAILED, which the caller says.
+int ConsoleFailureStatus(int fd, int error);
 
 class Transcript {
  public:
@@ -36,12 +43,16 @@ class Transcript {
   void Finish();
 
  private:
+  // Under a SharedLine: a failure ends the machine, and is said by Say once
+  // the line is the reports' again.
   void Write(std::string_view utf8);
+  void Say();
 
   int fd_;
   pc::Machine* machine_ = nullptr;
   bool at_line_start_ = true;  // nothing written yet counts as a line start
   bool failed_ = false;
+  int unsaid_error_ = 0;  // the errno of a failure still to be said
 };
 
 }  // namespace frontend

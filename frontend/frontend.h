@@ -38,6 +38,15 @@ class FrontEnd : public pc::Host {
   virtual void Stop() = 0;
   // Last-ditch restore from a fatal signal: async-signal-safe, no locks, no allocation.
   virtual void EmergencyRestore() {}
+  // The process is about to stop (Ctrl+Z, SIGTSTP): give the terminal back
+  // as the shell expects it, for now.
+  virtual void Suspend() {}
+  // The process goes on after a stop (SIGCONT), whether Suspend came first
+  // or not (a SIGSTOP from outside): take the terminal again and redraw.
+  virtual void Resume() {}
+  // A failure the run has to own up to once it has ended although the
+  // program went on (a capture not saved): its exit status, or 0 for none.
+  virtual int FailureStatus() const { return 0; }
 };
 
 struct Driver {

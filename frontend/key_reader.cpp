@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,14 +68,21 @@ void KeyReader::Stop() {
   if (!parse_escapes_ && room_[1] >= 0) machine_->OnKeyRoom(nullptr);
   CloseBoth(wake_);
   CloseBoth(room_);
+  screenshots_.Stop();
 }
 
 // A terminal's keys. Ctrl+C is the user reaching for the break and ends the
-// program at once; a key that finds the queue full is lost.
+// program at once; a key that finds the queue full is lost. F12 is only
+// counted here, so that a break typed behind a row of them is not held up
+// by the files they write.
 void KeyReader::Deliver(const std::vector<KeyInput>& inputs) {
   for (const KeyInput& input : inputs) {
-    if (input.is_key) {
+    if (input.is_key && input.key == Key::F12) {
+      screenshots_.Press(*machine_);
+    } else if (input.is_key) {
       PressKey(*machine_, input.key);
+    } else if (input.code == suspend_code_) {
+      kill(getpid(), SIGTSTP);
     } else {
       TypeCode(*machine_, input.code);
     }
@@ -97,6 +105,8 @@ void KeyReader::EndOfInput() {
 }
 
 void KeyReader::Run() {
+  Deliver(typed_ahead_);
+  typed_ahead_.clear();
   std::vector<KeyInput> inputs;
   bool input_open = true;
   for (;;) {

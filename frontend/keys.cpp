@@ -1,16 +1,10 @@
 #include "frontend/keys.h"
 
-#include "frontend/screenshot.h"
 #include "pc/exit_status.h"
 
 namespace frontend {
 
 void PressKey(pc::Machine& machine, Key key) {
-  if (key == Key::F12) {
-    pc::ScreenState screen;
-    if (FreshScreen(machine, screen, SCREENSHOT_WAIT_MS)) SaveScreenshot(screen);
-    return;
-  }
   machine.PushKey(DosCodes(key));  // dropped when the type-ahead buffer is full
 }
 

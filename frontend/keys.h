@@ -55,9 +55,10 @@ static_assert(KeyTableInOrder());
 // The control code Ctrl+C types; read at a key wait under DOS it is a break.
 inline constexpr std::uint8_t CTRL_C = 3;
 
-// What every front end does with a key: F12 saves a screenshot of what the
-// machine shows now, every other key pushes its codes into the machine. A
-// key pressed while the type-ahead buffer is full is lost, as on a PC.
+// What every front end does with a key but F12 (the screenshot, which each
+// front end saves its own way, screenshot.h): pushes its codes into the
+// machine. A key pressed while the type-ahead buffer is full is lost, as on
+// a PC.
 void PressKey(pc::Machine& machine, Key key);
 
 // What every front end does with a plain character code: Ctrl+C breaks at

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "frontend/console.h"
@@ -27,16 +28,30 @@ class NoneFrontEnd final : public FrontEnd {
   void Start(pc::Machine& machine) override {
     transcript_.Attach(machine);
     const bool terminal = raw_terminal_ && tty_.EnterRaw(in_fd_);
+    if (terminal && tty_.SuspendCode() >= 0) keys_.SuspendOn(static_cast<std::uint8_t>(tty_.SuspendCode()));
     keys_.Start(machine, in_fd_, terminal, out_fd_);
   }
 
   void Stop() override {
     keys_.Stop();
-    tty_.Restore();
+    {
+      std::lock_guard lock(mode_mutex_);
+      stopped_ = true;
+      tty_.Restore();
+    }
     transcript_.Finish();
   }
 
   void EmergencyRestore() override { tty_.Restore(); }
+  // Only the keys' mode is the front end's; the text stays as written.
+  void Suspend() override {
+    std::lock_guard lock(mode_mutex_);
+    if (!stopped_) tty_.Suspend();
+  }
+  void Resume() override {
+    std::lock_guard lock(mode_mutex_);
+    if (!stopped_) tty_.Resume();
+  }
 
   void Console(std::string_view cp437) override { transcript_.Console(cp437); }
   void ModeSet(std::uint8_t) override { transcript_.ModeSet(); }
@@ -46,6 +61,8 @@ class NoneFrontEnd final : public FrontEnd {
   int out_fd_;
   bool raw_terminal_;
   Transcript transcript_;
+  std::mutex mode_mutex_;  // Stop on the program's thread, Suspend and Resume on the signals'
+  bool stopped_ = false;
   TtyMode tty_;
   KeyReader keys_;
 };

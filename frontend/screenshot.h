@@ -4,13 +4,46 @@
 // (vgapoly-0001.png, vgapoly-toolkit-0001.png), never overwriting a file.
 // (--capture DIR, which saves every screen, is capture.h.)
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "pc/machine.h"
 #include "pc/screen_state.h"
 
 namespace frontend {
 
 // Writes `screen` to the first free NAME-NNNN.png in the working directory
 // and reports the path (or the failure) through Report. Never throws; the
-// program goes on either way.
+// program goes on either way. The names taken are looked at once, by the
+// first screenshot in a directory; the next ones go on from there.
 void SaveScreenshot(const pc::ScreenState& screen);
+
+// F12 for a front end whose key thread must stay free: a break typed behind
+// a row of F12s (a key held down) is served at once, not after the files.
+// Each press is counted, and a thread of its own saves the screen the
+// machine shows, once for each, in turn.
+class ScreenshotQueue {
+ public:
+  ScreenshotQueue() = default;
+  ScreenshotQueue(const ScreenshotQueue&) = delete;
+  ScreenshotQueue& operator=(const ScreenshotQueue&) = delete;
+  ~ScreenshotQueue() { Stop(); }
+
+  void Press(pc::Machine& machine);
+  // Finishes the screenshot being saved and drops the presses not served
+  // yet: the program has ended. Safe to call twice.
+  void Stop();
+
+ private:
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  pc::Machine* machine_ = nullptr;
+  int pending_ = 0;
+  bool stopping_ = false;
+  std::thread thread_;
+};
 
 }  // namespace frontend

@@ -7,7 +7,10 @@
 // asks the machine for snapshots about 30 times a second and redraws only
 // what changed; an input thread turns the terminal's bytes into keys. A
 // report (a screenshot saved) shows for a few seconds on the terminal's last
-// line when the picture leaves it free.
+// line when the picture leaves it free. Ctrl+Z suspends as full-screen
+// programs do: the host's signal thread gives the terminal back to the shell
+// (Suspend), stops the process, and on SIGCONT takes the terminal again and
+// has the whole screen redrawn (Resume).
 
 #include <chafa.h>
 #include <fcntl.h>
@@ -64,6 +67,17 @@ constexpr char RESTORE[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char CLOSE_SEQUENCE[] = "\x1b\\";
 constexpr char EMERGENCY_RESTORE[] = "\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char TAKE_SCREEN[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+// Kitty keeps every image it was sent until told to drop them.
+constexpr char KITTY_DROP_IMAGES[] = "\x1b_Ga=d,q=2\x1b\\";
+
+// The largest canvas the picture is drawn on, in pixels: four times the 4:3
+// shape each way. A larger one shows nothing more of a 320 x 200 frame, and
+// what chafa holds grows with it, so a larger terminal gets the picture at
+// this size, from the top left (with kitty graphics the terminal scales it
+// up to the cells). Symbols count as chafa works them out, 8 x 8 pixels a cell.
+constexpr int MAX_CANVAS_WIDTH = 4 * SHAPE_WIDTH;
+constexpr int MAX_CANVAS_HEIGHT = 4 * SHAPE_HEIGHT;
+constexpr int SYMBOL_CELL_PIXELS = 8;
 
 struct TermSize {
   int columns = 80;
@@ -107,12 +121,13 @@ bool InAnswer(std::string_view bytes, std::size_t& start) {
 // Whether the terminal draws sixel graphics, in its own answer to the
 // primary device attributes request (ESC [ c), where attribute 4 says so:
 // its name cannot tell, as xterm has them only when it plays a VT340 and
-// keeps TERM=xterm all the same. Keys typed before the answer go to the
-// machine in order; those after it stay for the key reader. A terminal that
+// keeps TERM=xterm all the same. Keys typed before the answer are put in
+// `typed`, in order, for the key reader to deliver first; those after it
+// stay in the terminal for the key reader to read. A terminal that
 // does not answer in time is taken to have none (an answer that comes later
 // is a sequence the key parser drops); one that has begun to answer is given
 // a little longer to finish.
-bool AnswersWithSixels(int in_fd, int out_fd, pc::Machine& machine) {
+bool AnswersWithSixels(int in_fd, int out_fd, std::vector<KeyInput>& typed) {
   constexpr auto ANSWER_TIME = std::chrono::milliseconds(300);
   constexpr auto ANSWER_END_TIME = std::chrono::milliseconds(1000);
   constexpr char ASK[] = "\x1b[c";
@@ -135,17 +150,9 @@ bool AnswersWithSixels(int in_fd, int out_fd, pc::Machine& machine) {
   // What came before the answer was typed; a piece of one cut off by the
   // deadline was not.
   const std::size_t typed_ahead = answered || InAnswer(seen, start) ? start : seen.size();
-  std::vector<KeyInput> typed;
   KeyParser parser;
   parser.Feed({reinterpret_cast<const std::uint8_t*>(seen.data()), typed_ahead}, typed);
   parser.Flush(typed);
-  for (const KeyInput& input : typed) {
-    if (input.is_key) {
-      PressKey(machine, input.key);
-    } else {
-      TypeCode(machine, input.code);
-    }
-  }
   if (!answered) return false;
   std::string_view attributes = std::string_view(seen).substr(start + 3);
   attributes.remove_suffix(1);  // the c
@@ -215,8 +222,15 @@ struct Renderer {
       cell_height = size.pixel_height / size.rows;
       if (cell_width > 0 && cell_height > 0) cell_ratio = float(cell_width) / float(cell_height);
     }
-    canvas_columns = size.columns;
-    canvas_rows = size.rows;
+    // Pixel graphics need the cell's size in pixels; without it, symbols.
+    const bool pixels = pixel_mode != CHAFA_PIXEL_MODE_SYMBOLS && cell_width > 0 && cell_height > 0;
+    canvas_columns = std::min(size.columns, MAX_CANVAS_WIDTH / SYMBOL_CELL_PIXELS);
+    canvas_rows = std::min(size.rows, MAX_CANVAS_HEIGHT / SYMBOL_CELL_PIXELS);
+    if (pixels && pixel_mode == CHAFA_PIXEL_MODE_SIXELS) {
+      // Sixels are shown pixel for pixel: fewer cells make a smaller image.
+      canvas_columns = std::min(canvas_columns, std::max(1, MAX_CANVAS_WIDTH / cell_width));
+      canvas_rows = std::min(canvas_rows, std::max(1, MAX_CANVAS_HEIGHT / cell_height));
+    }
     chafa_calc_canvas_geometry(SHAPE_WIDTH, SHAPE_HEIGHT, &canvas_columns, &canvas_rows, cell_ratio,
                                TRUE, FALSE);
     canvas_columns = std::max(canvas_columns, 1);
@@ -224,13 +238,19 @@ struct Renderer {
 
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, canvas_columns, canvas_rows);
-    // Pixel graphics need the cell's size in pixels; without it, symbols.
-    const bool pixels = pixel_mode != CHAFA_PIXEL_MODE_SYMBOLS && cell_width > 0 && cell_height > 0;
     // A picture in pixels brings its own colours (a sixel image its own 256
     // registers), whatever colours the terminal's text has: truecolor, or
     // chafa would first bring the frame down to the terminal's text palette.
     chafa_canvas_config_set_canvas_mode(config, pixels ? CHAFA_CANVAS_MODE_TRUECOLOR : canvas_mode);
     chafa_canvas_config_set_pixel_mode(config, pixels ? pixel_mode : CHAFA_PIXEL_MODE_SYMBOLS);
+    if (pixels && pixel_mode == CHAFA_PIXEL_MODE_KITTY) {
+      // Kitty scales an image to the cells it is given: fewer pixels a cell
+      // make a smaller image for the same place on the screen.
+      const double scale = std::min({1.0, double(MAX_CANVAS_WIDTH) / (canvas_columns * cell_width),
+                                     double(MAX_CANVAS_HEIGHT) / (canvas_rows * cell_height)});
+      cell_width = std::max(1, int(cell_width * scale));
+      cell_height = std::max(1, int(cell_height * scale));
+    }
     if (pixels) chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(symbols, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
@@ -251,7 +271,7 @@ struct Renderer {
                                  pc::FRAME_HEIGHT, pc::FRAME_WIDTH * 4);
     GString* printed = chafa_canvas_print(canvas, term_info);
     // Kitty keeps every image sent; the last frame's is dropped first.
-    if (pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += "\x1b_Ga=d,q=2\x1b\\";
+    if (pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += KITTY_DROP_IMAGES;
     out += "\x1b[H";
     out.append(printed->str, printed->len);
     out += "\x1b[0m";
@@ -304,6 +324,8 @@ class TerminalFrontEnd final : public FrontEnd {
   void Start(pc::Machine& machine) override;
   void Stop() override;
   void EmergencyRestore() override;
+  void Suspend() override;
+  void Resume() override;
 
  private:
   void RenderLoop();
@@ -313,6 +335,8 @@ class TerminalFrontEnd final : public FrontEnd {
   bool Stopping();
   // Bytes written at the end, with `deadline` to get through.
   void SendLast(std::string_view bytes, std::chrono::steady_clock::time_point deadline);
+  // The bytes that give the shell its screen back, appended to `out`.
+  void GiveBackScreen(std::string& out);
 
   int in_fd_;
   int out_fd_;
@@ -334,10 +358,17 @@ class TerminalFrontEnd final : public FrontEnd {
   std::chrono::steady_clock::time_point notice_until_;
   bool notice_changed_ = false;
   std::atomic<bool> output_failed_{false};
-  bool write_cut_ = false;         // a write was given up: the terminal may be mid-sequence
+  // Held while the terminal is written: by the render thread for a frame,
+  // by Stop, Suspend and Resume for the screen they give or take.
+  std::mutex screen_mutex_;
+  std::atomic<bool> suspend_asked_{false};  // the frame being sent gives way to a suspend
+  bool suspended_ = false;      // the shell has the terminal until Resume
+  bool redraw_ = false;         // the next frame draws the whole screen anew
+  bool write_cut_ = false;      // a write was given up: the terminal may be mid-sequence
   bool holding_reports_ = false;   // standard error is this terminal, under our screen
   volatile bool screen_taken_ = false;  // the alternate screen is up
-  bool stopped_ = false;
+  bool stop_begun_ = false;     // the program's thread only
+  bool stopped_ = false;        // under screen_mutex_
 };
 
 TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal)
@@ -352,10 +383,13 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
     write_fd_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   const bool raw = in_is_terminal_ && tty_.EnterRaw(in_fd_);
+  std::vector<KeyInput> typed_ahead;
   if (raw && renderer_->pixel_mode == CHAFA_PIXEL_MODE_SYMBOLS && SameTerminal(in_fd_, out_fd_) &&
-      AnswersWithSixels(in_fd_, out_fd_, machine)) {
+      AnswersWithSixels(in_fd_, out_fd_, typed_ahead)) {
     renderer_->pixel_mode = CHAFA_PIXEL_MODE_SIXELS;
   }
+  keys_.TypedAhead(std::move(typed_ahead));
+  if (raw && tty_.SuspendCode() >= 0) keys_.SuspendOn(static_cast<std::uint8_t>(tty_.SuspendCode()));
   // Reports printed on standard error would land in the middle of the
   // emulated screen and vanish with it; they wait until the terminal is back.
   holding_reports_ = SameTerminal(out_fd_, STDERR_FILENO);
@@ -375,9 +409,23 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
   render_thread_ = std::thread([this] { RenderLoop(); });
 }
 
+void TerminalFrontEnd::GiveBackScreen(std::string& out) {
+  if (write_cut_) {
+    // The terminal stopped reading in the middle of a frame. What it has
+    // not read yet is an old picture: dropped, so the restore fits in. What
+    // it has read may end inside an escape sequence or an image, which a
+    // string terminator closes before the restore.
+    write_cut_ = false;
+    tcflush(write_fd_ >= 0 ? write_fd_ : out_fd_, TCOFLUSH);
+    out += CLOSE_SEQUENCE;
+  }
+  if (renderer_->pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += KITTY_DROP_IMAGES;
+  out += RESTORE;
+}
+
 void TerminalFrontEnd::Stop() {
-  if (stopped_ || !machine_) return;
-  stopped_ = true;
+  if (stop_begun_ || !machine_) return;
+  stop_begun_ = true;
   ShowReportsWith(nullptr);
   {
     std::lock_guard lock(stop_mutex_);
@@ -386,23 +434,17 @@ void TerminalFrontEnd::Stop() {
   stop_changed_.notify_all();
   if (render_thread_.joinable()) render_thread_.join();
   keys_.Stop();
+  std::lock_guard screen_lock(screen_mutex_);
+  stopped_ = true;
   // The mode first: whatever becomes of the bytes below, the shell gets its
   // terminal back.
   tty_.Restore();
   const auto deadline = std::chrono::steady_clock::now() + LAST_WRITE_TIME;
   std::string out;
-  if (screen_taken_) {
+  // Suspended, the screen is given back already; the closing text is still due.
+  if (screen_taken_ || suspended_) {
     screen_taken_ = false;
-    if (write_cut_) {
-      // The terminal stopped reading in the middle of a frame. What it has
-      // not read yet is an old picture: dropped, so the restore fits in. What
-      // it has read may end inside an escape sequence or an image, which a
-      // string terminator closes before the restore.
-      tcflush(write_fd_ >= 0 ? write_fd_ : out_fd_, TCOFLUSH);
-      out += CLOSE_SEQUENCE;
-    }
-    if (renderer_->pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += "\x1b_Ga=d,q=2\x1b\\";
-    out += RESTORE;
+    GiveBackScreen(out);
     // The program has ended, so its thread (this one) may read the machine.
     pc::ScreenState screen;
     machine_->Capture(screen);
@@ -425,6 +467,33 @@ void TerminalFrontEnd::EmergencyRestore() {
     const int fd = write_fd_ >= 0 ? write_fd_ : out_fd_;
     [[maybe_unused]] ssize_t n = write(fd, EMERGENCY_RESTORE, sizeof EMERGENCY_RESTORE - 1);
   }
+}
+
+void TerminalFrontEnd::Suspend() {
+  // A frame held up by a terminal that reads slowly gives way at once.
+  suspend_asked_ = true;
+  std::lock_guard screen_lock(screen_mutex_);
+  suspend_asked_ = false;
+  if (!machine_ || stopped_ || suspended_) return;
+  suspended_ = true;
+  tty_.Suspend();
+  std::string out;
+  if (screen_taken_) {
+    screen_taken_ = false;
+    GiveBackScreen(out);
+  }
+  SendLast(out, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
+}
+
+void TerminalFrontEnd::Resume() {
+  std::lock_guard screen_lock(screen_mutex_);
+  if (!machine_ || stopped_) return;
+  suspended_ = false;
+  tty_.Resume();
+  // After a SIGSTOP the shell has drawn on our screen: all of it is drawn again.
+  screen_taken_ = true;
+  redraw_ = true;
+  SendLast(TAKE_SCREEN, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
 }
 
 bool TerminalFrontEnd::Stopping() {
@@ -481,9 +550,12 @@ void TerminalFrontEnd::SendLast(std::string_view bytes, std::chrono::steady_cloc
 
 void TerminalFrontEnd::RenderLoop() {
   pc::ScreenState latest;
-  pc::ScreenState shown;
-  bool have_shown = false;
+  pc::ScreenState screen;  // the newest screen that differs from the one before
+  bool have_screen = false;
+  bool screen_drawn = false;  // `screen` is on the terminal
+  bool have_shown = false;    // something is on the terminal, of this size and mode
   TermSize shown_size;
+  std::uint8_t shown_mode = 0;
   int rows_taken = 0;  // by the screen shown
   std::string notice_shown;  // on the last line now
   std::uint64_t serial = 0;
@@ -492,42 +564,60 @@ void TerminalFrontEnd::RenderLoop() {
   for (;;) {
     machine_->RequestSnapshot();
     machine_->WaitSnapshot(serial, static_cast<int>(FRAME_INTERVAL.count()));
-    const bool fresh = machine_->LatestSnapshot(latest, &serial);
-    const TermSize size = QueryTermSize(out_fd_);
-    const bool changed = fresh && (!have_shown || !pc::SameScreen(latest, shown));
-    out.clear();
-    const bool redraw = changed || (have_shown && size != shown_size);
-    if (redraw) {
-      const pc::ScreenState& screen = changed ? latest : shown;
-      // A new mode or a new size leaves nothing of the old picture standing.
-      if (!have_shown || screen.mode != shown.mode || size != shown_size) out += "\x1b[0m\x1b[2J";
-      if (screen.mode == pc::MODE_13H) {
-        renderer_->Fit(size);
-        out += "\x1b[?25l";
-        renderer_->Picture(screen, out);
-        rows_taken = renderer_->canvas_rows;
-      } else {
-        rows_taken = TextFrame(screen, size, out);
-      }
-      if (changed) shown = latest;
-      have_shown = true;
-      shown_size = size;
+    if (machine_->LatestSnapshot(latest, &serial) && (!have_screen || !pc::SameScreen(latest, screen))) {
+      screen = latest;
+      have_screen = true;
+      screen_drawn = false;
     }
-    // The latest report, on the last line while its time lasts, if the
-    // screen leaves that line free; a redraw may have cleared it.
+    const TermSize size = QueryTermSize(out_fd_);
+    // The latest report, on the last line while its time lasts.
     std::string notice;
     {
       std::lock_guard lock(stop_mutex_);
       notice_changed_ = false;
       if (std::chrono::steady_clock::now() < notice_until_) notice = notice_;
     }
-    if (have_shown && rows_taken < size.rows && (notice != notice_shown || (redraw && !notice.empty()))) {
-      NoticeLine(notice, size.rows, size.columns, out);
-      notice_shown = notice;
-    } else if (rows_taken >= size.rows) {
-      notice_shown.clear();
+    {
+      std::lock_guard screen_lock(screen_mutex_);
+      if (redraw_) {
+        redraw_ = false;
+        have_shown = false;
+      }
+      out.clear();
+      // A new mode or a new size leaves nothing of the old picture standing.
+      const bool whole = !have_shown || size != shown_size || screen.mode != shown_mode;
+      // Suspended, the shell has the terminal: nothing is written until Resume.
+      const bool draw = have_screen && !suspended_ && (!screen_drawn || whole);
+      if (draw) {
+        if (whole) out += "\x1b[0m\x1b[2J";
+        if (screen.mode == pc::MODE_13H) {
+          renderer_->Fit(size);
+          out += "\x1b[?25l";
+          renderer_->Picture(screen, out);
+          rows_taken = renderer_->canvas_rows;
+        } else {
+          rows_taken = TextFrame(screen, size, out);
+        }
+        screen_drawn = true;
+        shown_size = size;
+        shown_mode = screen.mode;
+      }
+      // The report goes on the last line if the screen leaves it free; a
+      // redraw may have cleared it.
+      if ((draw || have_shown) && !suspended_ && rows_taken < size.rows &&
+          (notice != notice_shown || (draw && !notice.empty()))) {
+        NoticeLine(notice, size.rows, size.columns, out);
+        notice_shown = notice;
+      } else if (rows_taken >= size.rows) {
+        notice_shown.clear();
+      }
+      if (!out.empty()) {
+        const bool sent = Send(out, [this] { return Stopping() || suspend_asked_; });
+        if (!sent && (Stopping() || output_failed_)) return;
+        // Cut short by a suspend, it is drawn whole once the terminal is back.
+        if (draw) have_shown = sent;
+      }
     }
-    if (!out.empty() && !Send(out, [this] { return Stopping(); })) return;
     next_frame += FRAME_INTERVAL;
     const auto now = std::chrono::steady_clock::now();
     if (next_frame < now) next_frame = now;

@@ -16,6 +16,7 @@ bool TtyMode::EnterRaw(int fd) {
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(fd, TCSAFLUSH, &raw) != 0) return false;
   fd_ = fd;
+  raw_mode_ = raw;
   raw_ = true;
   return true;
 }
@@ -28,6 +29,26 @@ void TtyMode::Restore() {
   // they do not spill into the shell.
   tcflush(fd_, TCIFLUSH);
   tcsetattr(fd_, TCSANOW, &saved_);
+}
+
+int TtyMode::SuspendCode() const {
+  if (fd_ < 0 || !(saved_.c_lflag & ISIG) || saved_.c_cc[VSUSP] == _POSIX_VDISABLE) return -1;
+  return saved_.c_cc[VSUSP];
+}
+
+void TtyMode::Suspend() {
+  if (!raw_) return;
+  Restore();
+  suspended_ = true;
+}
+
+void TtyMode::Resume() {
+  if (!raw_ && !suspended_) return;
+  suspended_ = false;
+  // From the background this stops the process again (SIGTTOU) until it is
+  // brought to the foreground, as it should.
+  tcsetattr(fd_, TCSANOW, &raw_mode_);
+  raw_ = true;
 }
 
 }  // namespace frontend

@@ -1,8 +1,9 @@
 #pragma once
 // Raw mode for a terminal on standard input, and putting it back. Raw here
 // means: no echo, no line editing, no signals from Ctrl+C (it arrives as the
-// byte 3, for the machine to treat as a break), no flow control, no CR to LF
-// on input; output processing stays on, so "\n" still starts a new line.
+// byte 3, for the machine to treat as a break) or Ctrl+Z (the key reader
+// suspends, key_reader.h), no flow control, no CR to LF on input; output
+// processing stays on, so "\n" still starts a new line.
 
 #include <termios.h>
 
@@ -15,11 +16,22 @@ class TtyMode {
   // Puts the saved mode back; async-signal-safe, and a no-op if not raw.
   void Restore();
   bool Raw() const { return raw_; }
+  // The character that suspends the process in the saved mode (Ctrl+Z as a
+  // rule), or -1 when that mode has none.
+  int SuspendCode() const;
+
+  // Around a stop of the process: the saved mode while it is stopped, then
+  // raw mode again. Resume also puts raw mode back after a stop that came
+  // unannounced (SIGSTOP), when the shell may have set its own mode.
+  void Suspend();
+  void Resume();
 
  private:
   int fd_ = -1;
   termios saved_{};
+  termios raw_mode_{};
   volatile bool raw_ = false;
+  bool suspended_ = false;
 };
 
 }  // namespace frontend

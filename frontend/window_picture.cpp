@@ -12,6 +12,13 @@ namespace frontend {
 
 namespace {
 
+// The largest blow-up Sharpened makes: eight times the frame each way, so
+// 16 MB however large the window. A box larger than this has picture
+// pixels more than eight screen pixels across, and nearest-neighbour
+// scaling alone makes them at most one screen pixel unequal.
+constexpr int MAX_SHARPENED_WIDTH = 8 * pc::FRAME_WIDTH;
+constexpr int MAX_SHARPENED_HEIGHT = 8 * pc::FRAME_HEIGHT;
+
 // A colour as SDL_PIXELFORMAT_ARGB8888 holds it.
 Uint32 Argb(const Rgb& colour) {
   return 0xFF000000u | Uint32{colour.red} << 16 | Uint32{colour.green} << 8 | colour.blue;
@@ -100,6 +107,7 @@ SDL_Texture* WindowPicture::Sharpened(SDL_Texture* picture, int box_width, int b
   if (box_width % width == 0 && box_height % height == 0) return picture;
   if (!SDL_RenderTargetSupported(renderer_)) return picture;
   const int scaled_width = width * x_scale, scaled_height = height * y_scale;
+  if (scaled_width > MAX_SHARPENED_WIDTH || scaled_height > MAX_SHARPENED_HEIGHT) return picture;
   if (scaled_texture_ == nullptr || scaled_width_ != scaled_width || scaled_height_ != scaled_height) {
     if (scaled_texture_) SDL_DestroyTexture(scaled_texture_);
     scaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,

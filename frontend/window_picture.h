@@ -41,7 +41,7 @@ class WindowPicture {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_texture_ = nullptr;
   SDL_Texture* text_texture_ = nullptr;
-  SDL_Texture* scaled_texture_ = nullptr;  // the whole-number blow-up that Sharpened filters
+  SDL_Texture* scaled_texture_ = nullptr;  // the whole-number blow-up that Sharpened filters, bounded
   int scaled_width_ = 0;
   int scaled_height_ = 0;
   bool uploaded_ = false;

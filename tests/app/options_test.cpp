@@ -134,7 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownDisplay", {"--display=teletype"}, "unknown display 'teletype' (auto, "},
         ParseCase{"NoValueAtTheEnd", {"--capture"}, "--capture needs a value (try --help)"},
         ParseCase{"EmptyCaptureDirectory", {"--capture="}, "--capture needs a directory"},
-        ParseCase{"EmptyCaptureDirectoryWord", {"--capture", ""}, "--capture needs a directory"}),
+        ParseCase{"EmptyCaptureDirectoryWord", {"--capture", ""}, "--capture needs a directory"},
+        ParseCase{"AnOptionIsNoValue",
+                  {"--capture", "--display=none"},
+                  "--capture needs a value, and --display=none is an option (write "
+                  "--capture=--display=none if it is the value)"},
+        ParseCase{"ADashedValueGivenWithItsOption", {"--capture=--shots"}, "", "auto", "--shots", false},
+        ParseCase{"OneDashIsAValue", {"--capture", "-shots"}, "", "auto", "-shots", false}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,8 +4,9 @@
 # at each key wait but the first pass's title (terminal_break.sh has that
 # one, and SIGTERM at the opening text) and while a pass draws;
 # SIGINT, SIGHUP and SIGTERM; standard output closed at the start or by its
-# reader; the terminal itself closed (tmux kill-pane); and a front end that
-# fails mid-run, by an exception or an abort on its render thread. Each must
+# reader; the terminal itself closed (tmux kill-pane); a front end that
+# fails mid-run, by an exception or an abort on its render thread; and
+# Ctrl+C behind a row of F12s. Each must
 # be gone within a second and leave the terminal as it was: the same stty -a,
 # the main screen, the cursor shown, no picture, no colour left behind.
 #   terminal_exits.sh VGAPOLY FAULT_SHIM
@@ -57,6 +58,25 @@ stop_at() {
     *) [ "$(grep -v '^\$ *$' "$work/$session.ended" | grep -c .)" = 0 ] ||
          fail "$how at $place: left on the terminal: $(cat "$work/$session.ended")" ;;
   esac
+}
+
+# F12 held down (a hundred of them typed ahead) in a directory that holds
+# thousands of screenshots already, then Ctrl+C: the break comes first, the
+# screenshots after it are dropped, and those made before it took the next
+# free names.
+f12_held() {
+  local shots="$work/$session.shots"
+  mkdir "$shots"
+  (cd "$shots" && seq -f 'vgapoly-%04g.png' 1 9000 | xargs touch)
+  start_session 90 30
+  tm send-keys -t "$session" "cd $shots" Enter
+  run_program "--display=terminal"
+  go_to pass1
+  tm send-keys -t "$session" $(printf 'F12 %.0s' {1..100})
+  tm send-keys -t "$session" C-c
+  gone_within_a_second || fail "F12 held: Ctrl+C: still running a second later"
+  check_restored "F12 held, then Ctrl+C" 130
+  [ -s "$shots/vgapoly-9001.png" ] || fail "F12 held: no screenshot after the 9000 there"
 }
 
 # The end of the program, after the last key: the closing text stays, and
@@ -144,21 +164,9 @@ scenarios=(
   "terminal_closed"
   "front_end_fails throw"
   "front_end_fails abort"
+  "f12_held"
 )
-pids=()
-for i in "${!scenarios[@]}"; do
-  (session="s$i"; ${scenarios[$i]}; exit "$failed") >"$work/s$i.log" 2>&1 &
-  pids+=($!)
-done
-for i in "${!scenarios[@]}"; do
-  if wait "${pids[$i]}"; then
-    echo "ok: ${scenarios[$i]}"
-  else
-    failed=1
-    echo "FAILED: ${scenarios[$i]}"
-    sed 's/^/    /' "$work/s$i.log"
-  fi
-done
+run_scenarios "${scenarios[@]}"
 
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"

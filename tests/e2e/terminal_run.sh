@@ -52,7 +52,7 @@ for pass in 1 2; do
 done
 
 tm send-keys -t e2e x
-wait_for '^exit=' 10 || die "the program did not end"
+wait_for_exit_line 10 || die "the program did not end"
 pane | grep -q '^exit=0$' || fail "exit status: $(pane | grep '^exit=')"
 # The closing text stays, ending with its blank line, then the report of
 # the screenshot just above the prompt's line.

@@ -49,6 +49,12 @@ wait_for() {
   return 1
 }
 
+# Waits up to SECONDS for the line "exit=N" that a command line ending in
+# echo "exit=$?" prints once the program has ended. The pane also shows that
+# command line as it was typed, and a narrow pane may wrap it so that a line
+# starts with exit=$?", which must not pass for the program's end.
+wait_for_exit_line() { wait_for '^exit=[0-9]+$' "$1"; }
+
 # Waits up to SECONDS for the pane to show a picture: cells of block
 # symbols in colour, and none of the text that was there before.
 block_cells() { pane | grep -oP '[\x{2580}-\x{259F}]' | wc -l; }
@@ -109,4 +115,29 @@ check_restored() {  # check_restored WHAT STATUS
   tm send-keys -t "$session" "echo ok-\$(($n * 1))" Enter
   wait_for "^ok-$n\$" 5 || { fail "$what: the shell does not take commands"; return; }
   pane -e | grep -q "^ok-$n\$" || fail "$what: the shell's text carries attributes: $(pane -e | grep "ok-$n" | cat -v)"
+}
+
+# Runs each SCENARIO (a command line) in a tmux session of its own, named
+# s0, s1, ... in their order, side by side: all at once, or $batch at a
+# time when it is set. Says "ok: SCENARIO" or "FAILED: SCENARIO" and what it
+# said for each, and leaves failed=1 if any failed.
+run_scenarios() {  # run_scenarios SCENARIO...
+  local scenarios=("$@") count=$# first i
+  local batch=${batch:-$count}
+  for ((first = 0; first < count; first += batch)); do
+    local pids=()
+    for ((i = first; i < first + batch && i < count; i++)); do
+      (session="s$i"; failed=0; ${scenarios[$i]}; exit "$failed") >"$work/s$i.log" 2>&1 &
+      pids+=($!)
+    done
+    for ((i = first; i < first + batch && i < count; i++)); do
+      if wait "${pids[$((i - first))]}"; then
+        echo "ok: ${scenarios[$i]}"
+      else
+        failed=1
+        echo "FAILED: ${scenarios[$i]}"
+        sed 's/^/    /' "$work/s$i.log"
+      fi
+    done
+  done
 }

@@ -29,7 +29,7 @@ for screen in circles pixels ramp cycling dimming fading; do
 done
 
 tm send-keys -t e2e x
-wait_for '^exit=' 20 || die "the program did not end"
+wait_for_exit_line 20 || die "the program did not end"
 pane | grep -q '^exit=0$' || fail "exit status: $(pane | grep '^exit=')"
 pane | grep -q '^That was the toolkit:$' || fail "closing text gone"
 pane | grep -q '^The demo itself is vgapoly\.$' || fail "closing text cut short"

@@ -40,13 +40,13 @@ tm new-session -d -s e2e -x 80 -y 24 "cd $work/attended && DISPLAY=$attended_dis
 cd "$work" || fail "no work directory"
 DISPLAY=$display "$bin" --display=window </dev/null >"$work/out" 2>"$work/err" &
 program_pid=$!
-wid=$(DISPLAY=$display timeout 10 xdotool search --sync --name '^vgapoly-toolkit: ' | head -1)
+wid=$(DISPLAY=$display window_named '^vgapoly-toolkit: ')
 [ -n "$wid" ] || fail "no window named for the program appeared"
 in_13h() { [ "$(DISPLAY=$display xdotool getwindowname "$wid" 2>/dev/null)" = "vgapoly-toolkit: mode 13h" ]; }
 wait_for 100 in_13h || fail "the window never showed mode 13h"
 
 export DISPLAY=$attended_display
-attended=$(timeout 10 xdotool search --sync --name '^vgapoly-toolkit: ' | head -1)
+attended=$(window_named '^vgapoly-toolkit: ')
 [ -n "$attended" ] || fail "attended: no window appeared"
 for ((i = 0; i < 7; i++)); do xdotool key --window "$attended" space; done
 title_is() { [ "$(xdotool getwindowname "$attended" 2>/dev/null)" = "$1" ]; }

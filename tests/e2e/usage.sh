@@ -1,11 +1,15 @@
 #!/bin/bash
 # Usage errors say one line on standard error and exit 2; --help and
-# --version exit 0, and the version is the project's.
+# --version exit 0, and the version is the project's. Standard output that
+# cannot be written (but for a reader gone, which is broken_pipe.sh's) says
+# what failed in one line and exits 1.
 #   usage.sh VGAPOLY VGAPOLY_TOOLKIT VERSION
 set -u
-bin=$1 toolkit=$2 version=$3
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+bin=$(absolute "$1") toolkit=$(absolute "$2") version=$3
 err=$(mktemp) out=$(mktemp)
-trap 'rm -f "$err" "$out"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$err" "$out" "$work"' EXIT
 failed=0
 
 expect() {  # expect STATUS DESCRIPTION -- COMMAND...
@@ -34,6 +38,32 @@ one_error_line "--scale out of range"
 # No terminal: standard input from /dev/null, output to a file.
 expect 2 "--display=terminal without a terminal" -- "$bin" --display=terminal
 one_error_line "--display=terminal without a terminal"
+
+# An option where --capture's directory should be is not taken for one;
+# and a display that cannot start leaves no capture directory behind.
+(cd "$work" && expect 2 "--capture followed by an option" -- "$bin" --capture --display=none)
+one_error_line "--capture followed by an option"
+[ -e "$work/--display=none" ] && { echo "FAIL: --capture made a directory named after an option"; failed=1; }
+expect 2 "--capture with a display that cannot start" -- "$bin" --display=terminal --capture "$work/shots"
+one_error_line "--capture with a display that cannot start"
+[ -e "$work/shots" ] && { echo "FAIL: a run that could not start made its capture directory"; failed=1; }
+
+# Standard output that cannot take the text: WHAT, then the command's reason.
+#   output_fails WHAT REASON -- COMMAND...
+output_fails() {
+  local what=$1 reason=$2; shift 3
+  "$@" 2>"$err" </dev/null
+  local got=$?
+  [ "$got" -eq 1 ] || { echo "FAIL: $what: exit $got, expected 1"; failed=1; }
+  [ "$(cat "$err")" = "vgapoly: cannot write standard output: $reason" ] ||
+    { echo "FAIL: $what: expected one line saying '$reason', got:"; cat "$err"; failed=1; }
+}
+output_fails "the transcript to /dev/full" "No space left on device" -- sh -c "exec '$bin' --display=none >/dev/full"
+output_fails "--help to /dev/full" "No space left on device" -- sh -c "exec '$bin' --help >/dev/full"
+output_fails "--version to /dev/full" "No space left on device" -- sh -c "exec '$bin' --version >/dev/full"
+# Past a file size limit (1 kB here), where the write fails with SIGXFSZ held back.
+output_fails "--help past a file size limit" "File too large" -- \
+  bash -c "ulimit -f 1; exec '$bin' --help >'$work/help'"
 
 # No display server to reach: the window cannot open, and says so.
 expect 2 "--display=window without a display" -- env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --display=window

@@ -57,10 +57,13 @@ run_case() {
   shift 2
   local what="${*:-no options}"
   : >"$work/err"
-  "$bin" --display=window "$@" <"$work/keys" >/dev/null 2>"$work/err" 4>&- &
+  "$bin" --display=window "$@" <"$work/keys" >"$work/out" 2>"$work/err" 4>&- &
   program_pid=$!
-  wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
+  wid=$(window_named '^vgapoly: ')
   [ -n "$wid" ] || fail "$what: no window appeared"
+  # The window is there before the program runs, and a key it gets then has
+  # no program to go to: the program's own first words say it is waiting.
+  wait_for 100 grep -q 'Take a look' "$work/out" || fail "$what: the opening text never came"
   xdotool key --window "$wid" space
   wait_for 50 sh -c "xdotool getwindowname $wid | grep -q 'mode 13h'" || fail "$what: no pass title"
   if [[ " $* " == *" --fullscreen "* ]]; then

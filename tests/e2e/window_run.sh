@@ -46,7 +46,7 @@ export DISPLAY=$display
 cd "$work" || fail "no work directory"
 "$bin" --display=window --capture "$cap" <"$work/keys" >"$out" 2>"$err" 4>&- &
 program_pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
+wid=$(window_named '^vgapoly: ')
 [ -n "$wid" ] || fail "no window appeared"
 
 name() { xdotool getwindowname "$wid"; }
@@ -115,7 +115,7 @@ for keys in ctrl+c ctrl+Pause; do
   : >"$err"
   "$bin" --display=window <"$work/keys" >"$out" 2>"$err" 4>&- &
   program_pid=$!
-  wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
+  wid=$(window_named '^vgapoly: ')
   [ -n "$wid" ] || fail "$keys: no window appeared"
   wait_for 50 grep -q 'Take a look' "$out" || fail "$keys: the opening text never came"
   xdotool key --window "$wid" "$keys" 2>/dev/null  # the window may be gone before the key's release

@@ -141,6 +141,27 @@ TEST(Transcript, BrokenPipeEndsTheProgramQuietly) {
   transcript.Finish();  // twice is harmless
 }
 
+// Any other failure (here a full disk) also ends the program, but says so,
+// and with a status of its own: a transcript cut short is no success.
+TEST(Transcript, AFullDiskEndsTheProgramSayingWhy) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  pc::Machine machine;
+  Transcript transcript(full);
+  transcript.Attach(machine);
+  testing::internal::CaptureStderr();
+  transcript.Console("Hello\n");
+  transcript.Console("again\n");  // said once
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "vgapoly: cannot write standard output: No space left on device\n");
+  try {
+    machine.Time();
+    ADD_FAILURE() << "no break";
+  } catch (const pc::Terminated& terminated) {
+    EXPECT_EQ(terminated.status, pc::EXIT_OUTPUT_FAILED);
+  }
+  close(full);
+}
+
 // The key reader watches the transcript's descriptor too: a reader gone
 // while the program draws ends it, without waiting for the next text.
 TEST(KeyReader, ReaderGoneMidPassEndsTheProgramWithoutWaitingForText) {
@@ -170,6 +191,21 @@ TEST(KeyReader, PipedBytesAreKeysThenInputEnds) {
   // After the end every wait passes at once, over and over.
   const int after_end = machine.ReadKey();
   EXPECT_EQ(machine.ReadKey(), after_end);
+  reader.Stop();
+}
+
+// Keys the terminal front end read itself, while it asked the terminal
+// about its graphics, come before every key the reader reads.
+TEST(KeyReader, KeysTypedAheadComeFirst) {
+  Pipe in;
+  ASSERT_EQ(write(in.write_end, "b", 1), 1);
+  in.CloseWrite();
+  pc::Machine machine;
+  KeyReader reader;
+  reader.TypedAhead({KeyInput::Code('a'), KeyInput::Of(Key::Up)});
+  reader.Start(machine, in.read_end, true);
+  for (int expected : {int('a'), 0, 72, int('b')}) EXPECT_EQ(machine.ReadKey(), expected);
+  EXPECT_EQ(machine.ReadKey(), pc::DosConsole::ENDED_INPUT_KEY);
   reader.Stop();
 }
 

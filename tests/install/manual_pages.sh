@@ -42,8 +42,9 @@ for bin in "$@"; do
     grep -qx -- "$option" <<<"$help_options" || fail "$name.6 mentions $option, which --help does not list"
   done
 
-  # Each key of --help's Keys section: the words before the two-space gap.
-  keys=$(awk '/^Keys:/ {on = 1; next} /^$/ {on = 0} on' "$work/help" | sed 's/^  \(.*[^ ]\)  .*/\1/' |
+  # Each key of --help's Keys section: the words before the two-space gap,
+  # on the lines that start a row (a long row goes on, further in, below).
+  keys=$(awk '/^Keys:/ {on = 1; next} /^$/ {on = 0} on' "$work/help" | sed -n 's/^  \([^ ].*[^ ]\)  .*/\1/p' |
     tr ',' '\n' | sed 's/^ *//')
   [ -n "$keys" ] || fail "$name --help lists no keys"
   page_keys=$(section KEYS "$work/page")
