@@ -83,8 +83,7 @@ void FitPicture() {
 
 class PageFrontEnd final : public FrontEnd, private pc::Clock {
  public:
-  explicit PageFrontEnd(bool draw)
-      : draw_(draw), calendar_origin_ms_(emscripten_date_now() - emscripten_get_now()) {}
+  explicit PageFrontEnd(bool draw) : draw_(draw) {}
   ~PageFrontEnd() override { Stop(); }
 
   void Start(pc::Machine& machine) override {
@@ -126,12 +125,23 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
 
  private:
   // ---- The clock, on the program's calls into the machine ----
+  //
+  // The page has two clocks: the calendar (Date.now(), in whole
+  // milliseconds), and a monotonic clock (performance.now()) that costs five
+  // times as much to read, some 300 ns in Chromium. time() reads the
+  // calendar, as it does natively: the demo calls it once a polygon, and on
+  // the other clock those reads alone would take a sixth of pass 2. The
+  // retrace, which needs finer steps, is timed on the monotonic clock.
 
-  // time(): once a frame has passed, the page has its turn first.
+  // time(): once a frame has passed on the calendar, or it has been set
+  // back, the page has its turn first.
   std::uint32_t CalendarSeconds() override {
-    double now = emscripten_get_now();
-    if (now >= next_turn_ms_) now = TakeTurn(0);
-    return static_cast<std::uint32_t>((calendar_origin_ms_ + now) / 1000);
+    double now = emscripten_date_now();
+    if (!(now >= turn_date_ms_ && now < turn_date_ms_ + FRAME_MS)) {
+      TakeTurn(0);
+      now = turn_date_ms_;
+    }
+    return static_cast<std::uint32_t>(now / 1000);
   }
 
   // The retrace's clock, read at every poll of 3DAh. A page's clock moves in
@@ -141,7 +151,10 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
   // a microsecond, never past the next step.
   double MonotonicSeconds() override {
     double now = emscripten_get_now();
-    if (now >= next_turn_ms_) now = TakeTurn(0);
+    if (now >= turn_ms_ + FRAME_MS) {
+      TakeTurn(0);
+      now = turn_ms_;
+    }
     last_poll_ms_ = std::max(now, std::min(last_poll_ms_ + POLL_STEP_MS, now + CLOCK_STEP_MS));
     return last_poll_ms_ / 1000;
   }
@@ -162,17 +175,16 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
   }
 
   // The page's turn: the screen drawn (once a refresh at most), then the
-  // thread handed over for `ms`. Returns the clock after it.
-  double TakeTurn(double ms) {
+  // thread handed over for `ms`; the turn's end on both clocks.
+  void TakeTurn(double ms) {
     const double now = emscripten_get_now();
     if (draw_ && now >= next_paint_ms_) {
       Show();
       next_paint_ms_ = now + FRAME_MS;
     }
     page_pause(ms);
-    const double after = emscripten_get_now();
-    next_turn_ms_ = after + FRAME_MS;
-    return after;
+    turn_ms_ = emscripten_get_now();
+    turn_date_ms_ = emscripten_date_now();
   }
 
   // ---- Keys, while the program has given way ----
@@ -246,10 +258,10 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
   }
 
   const bool draw_;
-  const double calendar_origin_ms_;  // the calendar's milliseconds when the page's clock read 0
   pc::Machine* machine_ = nullptr;
-  double next_turn_ms_ = 0;   // the page's next turn, on the page's clock
-  double next_paint_ms_ = 0;
+  double turn_ms_ = 0;        // the end of the page's last turn, on the monotonic clock
+  double turn_date_ms_ = 0;   // the same on the calendar
+  double next_paint_ms_ = 0;  // on the monotonic clock
   double last_poll_ms_ = 0;   // the retrace clock's last reading
   bool at_line_start_ = true;
   pc::ScreenState live_;
