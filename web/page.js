@@ -145,8 +145,12 @@ const VgapolyPage = (() => {
     setState('ended', why ? `${ending} ${why}` : ending);
   }
 
+  // The transcript follows what is printed, unless the reader has scrolled
+  // back in it.
   function console_(text) {
+    const following = transcript.scrollTop + transcript.clientHeight >= transcript.scrollHeight - 4;
     transcript.append(text);
+    if (following) transcript.scrollTop = transcript.scrollHeight;
   }
 
   // The picture as the program drew it, cursor left out: 320 x 200 in mode

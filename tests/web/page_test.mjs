@@ -9,9 +9,9 @@
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { basename, join, resolve } from 'node:path';
 import {
-  awaitKeyWait, launchChromium, passCounts, serveSite, sleep, transcriptOf, waitForState,
+  awaitKeyWait, keyWaits, launchChromium, pageState, passCounts, serveSite, sleep, transcriptOf, waitForState,
 } from './browser.mjs';
 
 const [site, vgapoly, replay, transcriptFile, outDir] = process.argv.slice(2).map(path => resolve(path));
@@ -168,17 +168,40 @@ try {
     await page.close();
   }
 
-  // Ctrl+C in the middle of pass 1 ends the program there.
+  // Up is an extended key, 0 and then its scan code, so one press of it
+  // passes two key waits: the opening text's and the one before pass 1. In
+  // the pass, full screen gives the picture a larger box, and Ctrl+C ends
+  // the program there.
   {
     const page = await newPage();
     await page.goto(base);
     await page.focus('#screen');
     await awaitKeyWait(page, 1);
-    await page.keyboard.press('Enter');
-    await awaitKeyWait(page, 2);
-    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowUp');
     await sleep(1500);
-    check(await page.evaluate(() => document.body.dataset.state) === 'running', 'pass 1 is running after 1.5 s');
+    const look = await canvasLook(page);
+    check(await keyWaits(page) === 2 && await pageState(page) === 'running' && look.width === 320,
+          `one press of Up passes two key waits: pass 1 is running 1.5 s later (${await keyWaits(page)} waits)`);
+
+    const placed = () => page.evaluate(() => {
+      const room = document.getElementById('monitor').getBoundingClientRect();
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return { full: document.fullscreenElement?.id ?? '', room: [room.width, room.height], box: [box.width, box.height] };
+    });
+    // The largest whole multiple of 320 x 240 that fits.
+    const fits = ({ room, box }) => {
+      const scale = Math.floor(Math.min(room[0] / 320, room[1] / 240));
+      return box[0] === 320 * scale && box[1] === 240 * scale;
+    };
+    const before = await placed();
+    await page.click('#fullscreen');
+    await sleep(500);
+    const full = await placed();
+    check(fits(before) && full.full === 'monitor' && fits(full) && full.box[0] > before.box[0],
+          `full screen: the picture goes from ${before.box.join(' x ')} to ${full.box.join(' x ')}, ` +
+          `the largest 4:3 box in whole steps in ${full.room.join(' x ')}`);
+
+    await page.focus('#screen');
     const pressed = Date.now();
     await pressCtrlC(page);
     await waitForState(page, 'ended', 5000);
@@ -188,6 +211,17 @@ try {
     const transcript = await transcriptOf(page);
     check(transcript.endsWith('Original line routine....') && !transcript.includes("That's"),
           'the transcript stops at the first pass\'s title, with no report');
+    await page.close();
+  }
+
+  // A display the page does not have is refused by the front ends' table.
+  {
+    const page = await newPage();
+    await page.goto(`${base}?display=window`);
+    await waitForState(page, 'ended', 10000);
+    const status = await page.$eval('#status', e => e.textContent);
+    check(status.includes("unknown display 'window' (this build has: auto, page, none)"),
+          `?display=window is refused: ${status}`);
     await page.close();
   }
 
@@ -251,7 +285,8 @@ try {
     check(counts.length === 2 && transcript === expected, 'the transcript is the whole run, word for word');
     check(counts[1] > counts[0], `pass 2 (${counts[1]}) beats pass 1 (${counts[0]})`);
 
-    // The saved screenshots are the triangles the counts say were drawn.
+    // The saved screenshots are named as the commands name theirs, and hold
+    // the triangles the counts say were drawn.
     const replays = [['1', String(counts[0])], ['2', String(counts[0]), String(counts[1])]];
     replays.forEach((args, i) => {
       let ok = Boolean(saved[i]);
@@ -262,6 +297,8 @@ try {
       }
       check(ok, `pass ${i + 1}'s screenshot is its ${args[args.length - 1]} triangles in the DAC's colours`);
     });
+    const names = saved.map(file => file && basename(file));
+    check(names.join(' ') === 'vgapoly-0001.png vgapoly-0002.png', `the screenshots are ${names.join(' and ')}`);
     await page.close();
   }
 } finally {
