@@ -14,7 +14,7 @@
 #   make web    install Emscripten if missing and build the browser's site into build/web
 #   make web-serve  the same, then serve it on http://127.0.0.1:8000/ (WEB_PORT)
 #   make web-bench  pass 2 in headless Chromium against the native binary's, side by side, and
-#               against the page's own run with nothing drawn (WEB_BENCH_ROUNDS rounds, 3)
+#               against the page's own run with nothing drawn (WEB_BENCH_ROUNDS rounds, 5)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -124,7 +124,7 @@ web:
 web-serve: web
 	@node web/serve.mjs build/web $(WEB_PORT)
 
-WEB_BENCH_ROUNDS ?= 3
+WEB_BENCH_ROUNDS ?= 5
 
 web-bench: build web
 	@scripts/install-deps.sh web-test

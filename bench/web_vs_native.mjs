@@ -1,6 +1,6 @@
 // make web-bench: what vgapoly's passes count in the browser, side by side
 // with the native binary and with the page's own run that draws nothing.
-//   node bench/web_vs_native.mjs NATIVE_VGAPOLY SITE_DIR     (ROUNDS=N, default 3)
+//   node bench/web_vs_native.mjs NATIVE_VGAPOLY SITE_DIR     (ROUNDS=N, default 5)
 // Each round runs two pairs at once: the page (drawing in headless
 // Chromium) beside the native binary with --display=none, then the page
 // beside the page with ?display=none, in a browser context of its own. A
@@ -14,7 +14,7 @@ if (!native || !site) {
   console.error('usage: node bench/web_vs_native.mjs NATIVE_VGAPOLY SITE_DIR');
   process.exit(2);
 }
-const rounds = Number(process.env.ROUNDS ?? 3);
+const rounds = Number(process.env.ROUNDS ?? 5);
 
 function runNative() {
   return new Promise((done, fail) => {
@@ -57,8 +57,11 @@ try {
                 `pass 2: page ${page[1]}, native ${cli[1]} (${fixed(page[1] / cli[1])})`);
     console.log(`         pass 2: page ${page2[1]}, page with display=none ${none[1]} (${fixed(page2[1] / none[1])})`);
   }
-  console.log(`median: pass 2 in the browser at ${fixed(median(ofNative))} of the native binary's`);
-  console.log(`median: pass 2 on the page at ${fixed(median(ofNone))} of the page's with nothing drawn`);
+  const range = values => `${fixed(Math.min(...values))} to ${fixed(Math.max(...values))}`;
+  console.log(`median: pass 2 in the browser at ${fixed(median(ofNative))} of the native binary's ` +
+              `(rounds: ${range(ofNative)})`);
+  console.log(`median: pass 2 on the page at ${fixed(median(ofNone))} of the page's with nothing drawn ` +
+              `(rounds: ${range(ofNone)})`);
 } finally {
   await browser.close();
   server.close();
