@@ -90,8 +90,9 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
     machine_ = &machine;
     machine.UseClock(this);
     emscripten_set_keydown_callback(SCREEN, this, true, &PageFrontEnd::OnKeyDown);
-    page_mode(pc::MODE_TEXT);
-    Show();
+    machine.Capture(live_);
+    page_mode(live_.mode);
+    if (draw_) Paint(live_);
   }
 
   // The last screen stays on the page, and the machine keeps nothing of the page's.
