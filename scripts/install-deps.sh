@@ -16,7 +16,8 @@ package=(dpkg-dev file)
 test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
       clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston)
 bench=(liballegro4-dev libsdl2-gfx-dev)
-web=(emscripten)
+# The browser's build runs the same CMake files, with Emscripten's compilers.
+web=(emscripten cmake make pkg-config)
 web_test=(chromium)
 # npm comes with most builds of Node.js; Debian's is a package of its own.
 command -v npm >/dev/null 2>&1 || web_test+=(npm)
