@@ -11,6 +11,10 @@
 #                   (/usr/local), staged under DESTDIR when it is given
 #   make uninstall  remove what the last make install installed (build/install_manifest.txt)
 #   make package    build the Debian package, build/release/package/vgapoly_VERSION_ARCH.deb
+#   make web    install Emscripten if missing and build the browser's site into build/web
+#   make web-serve  the same, then serve it on http://127.0.0.1:8000/ (WEB_PORT)
+#   make web-bench  pass 2 in headless Chromium against the native binary's, side by side, and
+#               against the page's own run with nothing drawn (WEB_BENCH_ROUNDS rounds, 5)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -19,13 +23,13 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 export JOBS
 
-.PHONY: run toolkit test fuzz bench build deps test-deps install uninstall package clean
+.PHONY: run toolkit test fuzz bench build deps test-deps install uninstall package clean web web-serve web-bench
 
 deps:
 	@scripts/install-deps.sh build
 
 test-deps:
-	@scripts/install-deps.sh build test
+	@scripts/install-deps.sh build test web web-test
 
 # The build says one line while it builds and nothing when all is up to date;
 # its whole log only when it fails.
@@ -55,7 +59,7 @@ package: deps
 	@cpack --config build/release/CPackConfig.cmake >build/package.log 2>&1 || { cat build/package.log; exit 1; }
 	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/package: \1/p' build/package.log
 
-test: test-deps
+test: test-deps web
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
@@ -98,6 +102,33 @@ bench:
 	  printf '\nThe terminal (under tmux) against --display=none, pass counts side by side:\n'; cat $$terminal; \
 	} $(BENCH_TEXT); \
 	[ $$window_status -eq 0 ] && [ $$terminal_status -eq 0 ]
+
+# The browser's build: the same CMake files, configured with Emscripten's
+# toolchain, into build/web-build, and the site into build/web; quiet but
+# for one line, its log in build/web.log, shown when it fails. Debian's
+# Emscripten runs its JavaScript tools with the node on the PATH and needs
+# Debian's module folder for them (acorn), also when that node is not
+# Debian's own.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+WEB_PORT ?= 8000
+
+web:
+	@scripts/install-deps.sh web
+	@mkdir -p build
+	@{ [ -f build/web-build/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B build/web-build \
+	     -DCMAKE_BUILD_TYPE=Release -DVGAPOLY_WERROR=ON -DVGAPOLY_SITE_DIR=$(CURDIR)/build/web; } >build/web.log 2>&1 && \
+	  $(WEB_ENV) cmake --build build/web-build -j $(JOBS) >>build/web.log 2>&1 || \
+	  { echo "make web: the build failed; its log (build/web.log):" >&2; cat build/web.log >&2; exit 1; }
+	@echo "web: the site is in build/web (make web-serve serves it)"
+
+web-serve: web
+	@node web/serve.mjs build/web $(WEB_PORT)
+
+WEB_BENCH_ROUNDS ?= 5
+
+web-bench: build web
+	@scripts/install-deps.sh web-test
+	@ROUNDS=$(WEB_BENCH_ROUNDS) node bench/web_vs_native.mjs build/release/app/vgapoly build/web
 
 clean:
 	rm -rf build

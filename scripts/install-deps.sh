@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build (and, with "test", the tests;
 # with "package", the Debian package; with "bench", the peer rasterisers
-# the benchmark compares with) need, when
-# any of them is missing: as root directly, else through sudo, else it
-# prints the one command to run.
+# the benchmark compares with; with "web", Emscripten for the browser's
+# build; with "web-test", Chromium and the npm packages of package.json for
+# the browser's tests) need, when any of them is missing: as root directly,
+# else through sudo, else it prints the one command to run.
 set -euo pipefail
 
 build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-dev)
@@ -16,24 +17,48 @@ package=(dpkg-dev file)
 test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
       clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston time libssl-dev)
 bench=(liballegro4-dev libsdl2-gfx-dev)
+# The browser's build runs the same CMake files, with Emscripten's compilers.
+web=(emscripten cmake make pkg-config)
+web_test=(chromium)
+# npm comes with most builds of Node.js; Debian's is a package of its own.
+command -v npm >/dev/null 2>&1 || web_test+=(npm)
 
 wanted=()
+npm_packages=no
 for set in "$@"; do
   case "$set" in
     build) wanted+=("${build[@]}") ;;
     package) wanted+=("${package[@]}") ;;
     test) wanted+=("${test[@]}") ;;
     bench) wanted+=("${bench[@]}") ;;
+    web) wanted+=("${web[@]}") ;;
+    web-test) wanted+=("${web_test[@]}"); npm_packages=yes ;;
     *) echo "install-deps: unknown package set '$set'" >&2; exit 2 ;;
   esac
 done
+
+# The npm packages the lock file pins, into node_modules beside it, when
+# they are not there or the lock file has changed since; npm checks each
+# against the lock file's hash.
+install_npm_packages() {
+  local root
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  if [[ -f "$root/node_modules/.package-lock.json" && "$root/node_modules/.package-lock.json" -nt "$root/package-lock.json" ]]; then
+    return 0
+  fi
+  echo "install-deps: installing the npm packages of package-lock.json"
+  (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+}
 
 missing=()
 for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  [[ $npm_packages == yes ]] && install_npm_packages
+  exit 0
+fi
 
 echo "install-deps: installing ${missing[*]}"
 command="apt-get install -y --no-install-recommends ${missing[*]}"
@@ -50,3 +75,5 @@ if ! { "${as_root[@]}" apt-get update -qq && "${as_root[@]}" apt-get install -y 
   echo "install-deps: could not install; please run: sudo apt-get update && sudo $command" >&2
   exit 1
 fi
+[[ $npm_packages == yes ]] && install_npm_packages
+exit 0

@@ -1,0 +1,310 @@
+// vgapoly's page in headless Chromium, driven over the DevTools protocol
+// through the page's own key events, against the site served on the
+// loopback:
+//   node tests/web/page_test.mjs SITE_DIR VGAPOLY REPLAY TRANSCRIPT OUT_DIR
+// VGAPOLY, the native binary, draws the opening screen for comparison;
+// REPLAY checks the held pictures of both passes; TRANSCRIPT is the whole
+// run's expected console text. OUT_DIR keeps what the run saw: the page at
+// the opening and at a held picture, and the screenshots it saved.
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, join, resolve } from 'node:path';
+import {
+  awaitKeyWait, keyWaits, launchChromium, pageState, passCounts, serveSite, sleep, transcriptOf, waitForState,
+} from './browser.mjs';
+
+const [site, vgapoly, replay, transcriptFile, outDir] = process.argv.slice(2).map(path => resolve(path));
+if (!outDir) {
+  console.error('usage: node tests/web/page_test.mjs SITE_DIR VGAPOLY REPLAY TRANSCRIPT OUT_DIR');
+  process.exit(2);
+}
+if (!existsSync(join(site, 'index.html'))) {
+  console.error(`page_test: the site is not built in ${site}: make web builds it`);
+  process.exit(1);
+}
+rmSync(outDir, { recursive: true, force: true });
+mkdirSync(outDir, { recursive: true });
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
+  if (!ok) ++failures;
+  return ok;
+}
+
+// ---- The native binary's picture of the opening screen ----
+
+// --capture writes a PNG at each key wait; the first is the opening text,
+// and with standard input open and silent the program waits there.
+async function openingReference() {
+  const dir = mkdtempSync(join(tmpdir(), 'vgapoly-web-'));
+  const child = spawn(vgapoly, ['--display=none', '--capture', dir], { stdio: ['pipe', 'ignore', 'inherit'] });
+  const file = join(dir, '01.png');
+  try {
+    for (let i = 0; i < 200 && !(existsSync(file) && statSync(file).size > 0); i++) await sleep(50);
+    await sleep(100);  // written whole before the wait begins; a moment more for the file system
+    return readFileSync(file);
+  } finally {
+    child.kill();
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// ---- Looking at the page ----
+
+// Put into every page the test opens: a PNG (as base64) as the browser's
+// own decoder reads it, and the pixels the canvas holds, each as ImageData.
+function pageHelpers() {
+  window.decodedPng = async base64 => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    context.drawImage(image, 0, 0);
+    return context.getImageData(0, 0, image.width, image.height);
+  };
+  window.canvasPixels = () => {
+    const canvas = document.getElementById('screen');
+    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  };
+}
+
+// The canvas as it holds the picture: its size and a digest of its pixels.
+const canvasLook = page => page.evaluate(() => {
+  const { width, height, data } = canvasPixels();
+  let hash = 2166136261, lit = 0;
+  for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619);
+  for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]) ++lit;
+  return { width, height, hash, lit };
+});
+
+// Compares the canvas with a PNG. The text cursor blinks on the page and
+// is not in the picture, so it may differ in the last two scan lines of one
+// cell.
+const compareWithPng = (page, png) => page.evaluate(async base64 => {
+  const want = await decodedPng(base64);
+  const got = canvasPixels();
+  if (got.width !== want.width || got.height !== want.height) {
+    return `the canvas is ${got.width} x ${got.height}, the picture ${want.width} x ${want.height}`;
+  }
+  const cells = new Set();
+  for (let i = 0; i < want.data.length; i += 4) {
+    if ([0, 1, 2].every(c => want.data[i + c] === got.data[i + c])) continue;
+    const x = (i / 4) % got.width, y = Math.floor(i / 4 / got.width);
+    if (y % 16 < 14) return `pixel (${x}, ${y}) differs outside a cursor's place`;
+    cells.add(`${Math.floor(x / 8)},${Math.floor(y / 16)}`);
+  }
+  return cells.size <= 1 ? '' : `pixels differ in ${cells.size} cells`;
+}, png.toString('base64'));
+
+// The picture as the page shows it, scaled into its box: its shape, and
+// every pixel of the canvas at its place in the box in the canvas's colour.
+const checkShown = async (page, file) => {
+  const canvas = await page.$('#screen');
+  const box = await canvas.boundingBox();
+  const shot = await canvas.screenshot({ path: file });
+  return page.evaluate(async (base64, box) => {
+    const seen = await decodedPng(base64);
+    const held = canvasPixels();
+    const problems = [];
+    if (Math.abs(box.width * 3 - box.height * 4) > 1) problems.push(`the box is ${box.width} x ${box.height}, not 4:3`);
+    if (box.width % 320 !== 0) problems.push(`the box's width ${box.width} is no whole multiple of 320`);
+    let wrong = 0;
+    for (let y = 0; y < held.height; y++) {
+      for (let x = 0; x < held.width; x++) {
+        const sx = Math.floor((x + 0.5) * seen.width / held.width);
+        const sy = Math.floor((y + 0.5) * seen.height / held.height);
+        const a = (sy * seen.width + sx) * 4, b = (y * held.width + x) * 4;
+        if ([0, 1, 2].some(c => seen.data[a + c] !== held.data[b + c])) ++wrong;
+      }
+    }
+    if (wrong) problems.push(`${wrong} pixels of the canvas show in other colours`);
+    return problems.join('; ');
+  }, shot.toString('base64'), box);
+};
+
+const pressCtrlC = async page => {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+};
+
+// Waits for a file of the download folder that was not there before.
+async function nextDownload(dir, before, ms = 10000) {
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    const names = readdirSync(dir).filter(name => name.endsWith('.png') && !before.includes(name));
+    if (names.length) return join(dir, names[0]);
+    await sleep(50);
+  }
+  return null;
+}
+
+// ---- The runs ----
+
+const reference = await openingReference();
+const server = await serveSite(site, 0);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await launchChromium();
+
+try {
+  const newPage = async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 1000 });
+    page.on('pageerror', error => console.log(`page error: ${error.message}`));
+    await page.evaluateOnNewDocument(pageHelpers);
+    return page;
+  };
+
+  // A browser without WebAssembly hears why nothing runs.
+  {
+    const page = await newPage();
+    await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+    await page.goto(base);
+    const state = await waitForState(page, ['unsupported', 'running', 'key'], 10000);
+    check(state === 'unsupported' && /WebAssembly/.test(await page.$eval('#status', e => e.textContent)),
+          'without WebAssembly the page says that it cannot run');
+    await page.close();
+  }
+
+  // Up is an extended key, 0 and then its scan code, so one press of it
+  // passes two key waits: the opening text's and the one before pass 1. In
+  // the pass, full screen gives the picture a larger box, and Ctrl+C ends
+  // the program there.
+  {
+    const page = await newPage();
+    await page.goto(base);
+    await page.focus('#screen');
+    await awaitKeyWait(page, 1);
+    await page.keyboard.press('ArrowUp');
+    await sleep(1500);
+    const look = await canvasLook(page);
+    check(await keyWaits(page) === 2 && await pageState(page) === 'running' && look.width === 320,
+          `one press of Up passes two key waits: pass 1 is running 1.5 s later (${await keyWaits(page)} waits)`);
+
+    const placed = () => page.evaluate(() => {
+      const room = document.getElementById('monitor').getBoundingClientRect();
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return { full: document.fullscreenElement?.id ?? '', room: [room.width, room.height], box: [box.width, box.height] };
+    });
+    // The largest whole multiple of 320 x 240 that fits.
+    const fits = ({ room, box }) => {
+      const scale = Math.floor(Math.min(room[0] / 320, room[1] / 240));
+      return box[0] === 320 * scale && box[1] === 240 * scale;
+    };
+    const before = await placed();
+    await page.click('#fullscreen');
+    await sleep(500);
+    const full = await placed();
+    check(fits(before) && full.full === 'monitor' && fits(full) && full.box[0] > before.box[0],
+          `full screen: the picture goes from ${before.box.join(' x ')} to ${full.box.join(' x ')}, ` +
+          `the largest 4:3 box in whole steps in ${full.room.join(' x ')}`);
+
+    await page.focus('#screen');
+    const pressed = Date.now();
+    await pressCtrlC(page);
+    await waitForState(page, 'ended', 5000);
+    const after = Date.now() - pressed;
+    check(after < 2000, `Ctrl+C during a pass ends the program (${after} ms later)`);
+    check(/break/.test(await page.$eval('#status', e => e.textContent)), 'the page says a break ended it');
+    const transcript = await transcriptOf(page);
+    check(transcript.endsWith('Original line routine....') && !transcript.includes("That's"),
+          'the transcript stops at the first pass\'s title, with no report');
+    await page.close();
+  }
+
+  // A display the page does not have is refused by the front ends' table.
+  {
+    const page = await newPage();
+    await page.goto(`${base}?display=window`);
+    await waitForState(page, 'ended', 10000);
+    const status = await page.$eval('#status', e => e.textContent);
+    check(status.includes("unknown display 'window' (this build has: auto, page, none)"),
+          `?display=window is refused: ${status}`);
+    await page.close();
+  }
+
+  // The whole run, a key at every wait.
+  {
+    const page = await newPage();
+    const downloads = join(outDir, 'downloads');
+    mkdirSync(downloads);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.goto(base);
+    await page.focus('#screen');
+    const saved = [];
+    const looks = {};
+    for (let wait = 1; await awaitKeyWait(page, wait); ++wait) {
+      looks[wait] = await canvasLook(page);
+      if (wait === 1) {
+        const difference = await compareWithPng(page, reference);
+        check(difference === '', `the opening text on the canvas is the native binary's picture of it ${difference}`);
+        await page.screenshot({ path: join(outDir, 'page-opening.png') });
+      }
+      if (wait === 3 || wait === 6) {
+        // A held picture: the screenshot button saves it, and the page
+        // shows it in its box, pixel for pixel.
+        const before = readdirSync(downloads);
+        await page.click('#screenshot');
+        saved.push(await nextDownload(downloads, before));
+        const problems = await checkShown(page, join(outDir, `shown-${wait === 3 ? 1 : 2}.png`));
+        check(problems === '', `pass ${wait === 3 ? 1 : 2}'s held picture fills a 4:3 box, sharp and in its colours ${problems}`);
+        if (wait === 3) await page.screenshot({ path: join(outDir, 'page-held.png') });
+        await page.focus('#screen');
+      }
+      await page.keyboard.press('Enter');
+      if (wait === 2 || wait === 5) {
+        // A pass: the picture changes as the triangles go on.
+        await sleep(1000);
+        const early = await canvasLook(page);
+        await sleep(1500);
+        const later = await canvasLook(page);
+        const pass = wait === 2 ? 1 : 2;
+        check(early.width === 320 && early.height === 200 && later.width === 320,
+              `pass ${pass} shows mode 13h (${early.width} x ${early.height})`);
+        check(early.hash !== looks[wait].hash && later.hash !== early.hash, `pass ${pass}'s picture moves`);
+      }
+    }
+    const ended = await waitForState(page, 'ended', 30000);
+    check(ended === 'ended' && /has ended/.test(await page.$eval('#status', e => e.textContent)),
+          'the page says the program has ended');
+    check(Object.keys(looks).length === 7, `the program waited for 7 keys (${Object.keys(looks).length})`);
+    check(looks[1].width === 640 && looks[4].width === 640 && looks[7].width === 640,
+          'the opening and the reports are text mode, 640 x 400');
+    const closing = await canvasLook(page);
+    check(closing.width === 640 && closing.lit > 1000, 'the closing text stays on the canvas');
+
+    // The transcript, word for word, with the counts it reports.
+    const transcript = await transcriptOf(page);
+    const counts = passCounts(transcript);
+    const expected = readFileSync(transcriptFile, 'utf8')
+      .replace('@COUNT1@', counts[0]).replace('@RATE1@', Math.floor(counts[0] / 10))
+      .replace('@COUNT2@', counts[1]).replace('@RATE2@', Math.floor(counts[1] / 10));
+    check(counts.length === 2 && transcript === expected, 'the transcript is the whole run, word for word');
+    check(counts[1] > counts[0], `pass 2 (${counts[1]}) beats pass 1 (${counts[0]})`);
+
+    // The saved screenshots are named as the commands name theirs, and hold
+    // the triangles the counts say were drawn.
+    const replays = [['1', String(counts[0])], ['2', String(counts[0]), String(counts[1])]];
+    replays.forEach((args, i) => {
+      let ok = Boolean(saved[i]);
+      try {
+        if (ok) execFileSync(replay, [...args, saved[i]], { stdio: ['ignore', 'ignore', 'inherit'] });
+      } catch {
+        ok = false;
+      }
+      check(ok, `pass ${i + 1}'s screenshot is its ${args[args.length - 1]} triangles in the DAC's colours`);
+    });
+    const names = saved.map(file => file && basename(file));
+    check(names.join(' ') === 'vgapoly-0001.png vgapoly-0002.png', `the screenshots are ${names.join(' and ')}`);
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+
+console.log(failures ? `${failures} checks failed` : 'PASS');
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,63 @@
+#include "web/host.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frontend/frontend.h"
+#include "pc/exit_status.h"
+#include "pc/machine.h"
+
+namespace web {
+
+namespace {
+
+EM_JS(void, page_ended, (int status, const char* why), { VgapolyPage.ended(status, UTF8ToString(why)); });
+
+// The page passes only what its address asks for, so anything else is the
+// page's own mistake; it is said on the page all the same.
+std::string ParseArguments(int argc, char** argv, frontend::Options& options) {
+  constexpr std::string_view DISPLAY = "--display=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!argument.starts_with(DISPLAY)) return "unknown option '" + std::string(argument) + "'";
+    options.display = std::string(argument.substr(DISPLAY.size()));
+  }
+  return {};
+}
+
+}  // namespace
+
+int RunOnPage(const Program& program, int argc, char** argv) {
+  frontend::Options options;
+  options.program = program.name;
+  std::string error = ParseArguments(argc, argv, options);
+  std::unique_ptr<frontend::FrontEnd> front_end;
+  if (error.empty()) front_end = frontend::Choose(options, error);
+  if (!front_end) {
+    std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
+    page_ended(pc::EXIT_USAGE, error.c_str());
+    return pc::EXIT_USAGE;
+  }
+
+  pc::Machine& machine = pc::TheMachine();
+  machine.Attach(front_end.get());
+  front_end->Start(machine);
+  int status = pc::EXIT_COMPLETED;
+  try {
+    program.entry();
+    // A break typed in the program's last pause, with no call into the machine after it, still counts.
+    if (machine.BreakPending()) machine.Time();
+  } catch (const pc::Terminated& terminated) {
+    status = terminated.status;
+  }
+  front_end->Stop();
+  machine.Attach(nullptr);
+  page_ended(status, "");
+  return status;
+}
+
+}  // namespace web
