@@ -10,18 +10,16 @@
 // line when the picture leaves it free. Ctrl+Z suspends as full-screen
 // programs do: the host's signal thread gives the terminal back to the shell
 // (Suspend), stops the process, and on SIGCONT takes the terminal again and
-// has the whole screen redrawn (Resume).
+// has the whole screen redrawn (Resume). How a screen becomes the terminal's
+// bytes is in terminal_picture.h; what is asked of the terminal first, its
+// size and its graphics, in terminal_query.h.
 
-#include <chafa.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -35,13 +33,13 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/colours.h"
 #include "frontend/frontend.h"
 #include "frontend/key_parser.h"
 #include "frontend/key_reader.h"
 #include "frontend/keys.h"
-#include "frontend/picture_box.h"
 #include "frontend/reports.h"
+#include "frontend/terminal_picture.h"
+#include "frontend/terminal_query.h"
 #include "frontend/text_layout.h"
 #include "frontend/tty_mode.h"
 #include "pc/exit_status.h"
@@ -67,252 +65,6 @@ constexpr char RESTORE[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char CLOSE_SEQUENCE[] = "\x1b\\";
 constexpr char EMERGENCY_RESTORE[] = "\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char TAKE_SCREEN[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-// Kitty keeps every image it was sent until told to drop them.
-constexpr char KITTY_DROP_IMAGES[] = "\x1b_Ga=d,q=2\x1b\\";
-
-// The largest canvas the picture is drawn on, in pixels: four times the 4:3
-// shape each way. A larger one shows nothing more of a 320 x 200 frame, and
-// what chafa holds grows with it, so a larger terminal gets the picture at
-// this size, from the top left (with kitty graphics the terminal scales it
-// up to the cells). Symbols count as chafa works them out, 8 x 8 pixels a cell.
-constexpr int MAX_CANVAS_WIDTH = 4 * SHAPE_WIDTH;
-constexpr int MAX_CANVAS_HEIGHT = 4 * SHAPE_HEIGHT;
-constexpr int SYMBOL_CELL_PIXELS = 8;
-
-struct TermSize {
-  int columns = 80;
-  int rows = 24;
-  int pixel_width = 0;  // of the whole window, 0 when the terminal does not say
-  int pixel_height = 0;
-  bool operator==(const TermSize&) const = default;
-};
-
-TermSize QueryTermSize(int fd) {
-  TermSize size;
-  winsize ws{};
-  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    size.columns = ws.ws_col;
-    size.rows = ws.ws_row;
-    size.pixel_width = ws.ws_xpixel;
-    size.pixel_height = ws.ws_ypixel;
-  }
-  return size;
-}
-
-// Whether `a` and `b` are one terminal (a tty and its other names).
-bool SameTerminal(int a, int b) {
-  struct stat sa {}, sb {};
-  if (!isatty(a) || !isatty(b) || fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
-  return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
-}
-
-// Whether `bytes` end inside a device attributes answer, ESC [ ? with
-// attributes and semicolons so far, or are one: then `start` is where it begins.
-bool InAnswer(std::string_view bytes, std::size_t& start) {
-  start = bytes.rfind('\x1b');
-  if (start == std::string_view::npos) return false;
-  const std::string_view tail = bytes.substr(start);
-  const std::string_view lead = tail.substr(0, 3);
-  if (std::string_view("\x1b[?").substr(0, lead.size()) != lead) return false;
-  const std::size_t other = tail.find_first_not_of("0123456789;", 3);
-  return other == std::string_view::npos || (other == tail.size() - 1 && tail.back() == 'c');
-}
-
-// Whether the terminal draws sixel graphics, in its own answer to the
-// primary device attributes request (ESC [ c), where attribute 4 says so:
-// its name cannot tell, as xterm has them only when it plays a VT340 and
-// keeps TERM=xterm all the same. Keys typed before the answer are put in
-// `typed`, in order, for the key reader to deliver first; those after it
-// stay in the terminal for the key reader to read. A terminal that
-// does not answer in time is taken to have none (an answer that comes later
-// is a sequence the key parser drops); one that has begun to answer is given
-// a little longer to finish.
-bool AnswersWithSixels(int in_fd, int out_fd, std::vector<KeyInput>& typed) {
-  constexpr auto ANSWER_TIME = std::chrono::milliseconds(300);
-  constexpr auto ANSWER_END_TIME = std::chrono::milliseconds(1000);
-  constexpr char ASK[] = "\x1b[c";
-  if (write(out_fd, ASK, sizeof ASK - 1) != static_cast<ssize_t>(sizeof ASK - 1)) return false;
-  const auto asked = std::chrono::steady_clock::now();
-  std::string seen;
-  std::size_t start = 0;
-  bool answered = false;
-  while (!answered) {
-    const bool answering = InAnswer(seen, start);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        asked + (answering ? ANSWER_END_TIME : ANSWER_TIME) - std::chrono::steady_clock::now());
-    pollfd ready = {in_fd, POLLIN, 0};
-    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-    char byte;
-    if (read(in_fd, &byte, 1) != 1) break;
-    seen += byte;
-    answered = byte == 'c' && InAnswer(seen, start);
-  }
-  // What came before the answer was typed; a piece of one cut off by the
-  // deadline was not.
-  const std::size_t typed_ahead = answered || InAnswer(seen, start) ? start : seen.size();
-  KeyParser parser;
-  parser.Feed({reinterpret_cast<const std::uint8_t*>(seen.data()), typed_ahead}, typed);
-  parser.Flush(typed);
-  if (!answered) return false;
-  std::string_view attributes = std::string_view(seen).substr(start + 3);
-  attributes.remove_suffix(1);  // the c
-  while (!attributes.empty()) {
-    const std::size_t end = std::min(attributes.find(';'), attributes.size());
-    if (attributes.substr(0, end) == "4") return true;
-    attributes.remove_prefix(std::min(end + 1, attributes.size()));
-  }
-  return false;
-}
-
-// The chafa side: what the terminal can show, and a canvas kept for the
-// current size.
-struct Renderer {
-  ChafaTermInfo* term_info = nullptr;
-  ChafaPixelMode pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
-  ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
-  ChafaCanvas* canvas = nullptr;
-  TermSize canvas_size;
-  int canvas_columns = 0;
-  int canvas_rows = 0;
-  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(pc::FRAME_BYTES * 4);
-
-  Renderer() {
-    gchar** env = g_get_environ();
-    ChafaTermDb* db = chafa_term_db_get_default();
-    term_info = chafa_term_db_detect(db, env);
-    const bool direct = chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FG_DIRECT);
-    const bool indexed = chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_SET_COLOR_FG_256);
-    if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
-      pixel_mode = CHAFA_PIXEL_MODE_KITTY;
-    } else if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
-      pixel_mode = CHAFA_PIXEL_MODE_SIXELS;
-    }
-    const char* colorterm = g_environ_getenv(env, "COLORTERM");
-    const bool says_truecolor =
-        colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
-    if (direct || says_truecolor) {
-      canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
-    } else if (indexed) {
-      canvas_mode = CHAFA_CANVAS_MODE_INDEXED_256;
-    } else {
-      canvas_mode = CHAFA_CANVAS_MODE_INDEXED_16;
-    }
-    // The terminal's entry may lack sequences COLORTERM vouches for.
-    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
-    chafa_term_info_supplement(term_info, fallback);
-    chafa_term_info_unref(fallback);
-    g_strfreev(env);
-  }
-
-  ~Renderer() {
-    if (canvas) chafa_canvas_unref(canvas);
-    chafa_term_info_unref(term_info);
-  }
-
-  // Makes the canvas for `size` unless it is already there.
-  void Fit(const TermSize& size) {
-    if (canvas && size == canvas_size) return;
-    if (canvas) chafa_canvas_unref(canvas);
-    canvas_size = size;
-    // A terminal cell is about twice as tall as wide, unless it tells us.
-    float cell_ratio = 0.5f;
-    int cell_width = 0, cell_height = 0;
-    if (size.pixel_width > 0 && size.pixel_height > 0) {
-      cell_width = size.pixel_width / size.columns;
-      cell_height = size.pixel_height / size.rows;
-      if (cell_width > 0 && cell_height > 0) cell_ratio = float(cell_width) / float(cell_height);
-    }
-    // Pixel graphics need the cell's size in pixels; without it, symbols.
-    const bool pixels = pixel_mode != CHAFA_PIXEL_MODE_SYMBOLS && cell_width > 0 && cell_height > 0;
-    canvas_columns = std::min(size.columns, MAX_CANVAS_WIDTH / SYMBOL_CELL_PIXELS);
-    canvas_rows = std::min(size.rows, MAX_CANVAS_HEIGHT / SYMBOL_CELL_PIXELS);
-    if (pixels && pixel_mode == CHAFA_PIXEL_MODE_SIXELS) {
-      // Sixels are shown pixel for pixel: fewer cells make a smaller image.
-      canvas_columns = std::min(canvas_columns, std::max(1, MAX_CANVAS_WIDTH / cell_width));
-      canvas_rows = std::min(canvas_rows, std::max(1, MAX_CANVAS_HEIGHT / cell_height));
-    }
-    chafa_calc_canvas_geometry(SHAPE_WIDTH, SHAPE_HEIGHT, &canvas_columns, &canvas_rows, cell_ratio,
-                               TRUE, FALSE);
-    canvas_columns = std::max(canvas_columns, 1);
-    canvas_rows = std::max(canvas_rows, 1);
-
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, canvas_columns, canvas_rows);
-    // A picture in pixels brings its own colours (a sixel image its own 256
-    // registers), whatever colours the terminal's text has: truecolor, or
-    // chafa would first bring the frame down to the terminal's text palette.
-    chafa_canvas_config_set_canvas_mode(config, pixels ? CHAFA_CANVAS_MODE_TRUECOLOR : canvas_mode);
-    chafa_canvas_config_set_pixel_mode(config, pixels ? pixel_mode : CHAFA_PIXEL_MODE_SYMBOLS);
-    if (pixels && pixel_mode == CHAFA_PIXEL_MODE_KITTY) {
-      // Kitty scales an image to the cells it is given: fewer pixels a cell
-      // make a smaller image for the same place on the screen.
-      const double scale = std::min({1.0, double(MAX_CANVAS_WIDTH) / (canvas_columns * cell_width),
-                                     double(MAX_CANVAS_HEIGHT) / (canvas_rows * cell_height)});
-      cell_width = std::max(1, int(cell_width * scale));
-      cell_height = std::max(1, int(cell_height * scale));
-    }
-    if (pixels) chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-    chafa_canvas_config_set_symbol_map(config, symbols);
-    chafa_symbol_map_unref(symbols);
-    canvas = chafa_canvas_new(config);
-    chafa_canvas_config_unref(config);
-  }
-
-  // The picture in the terminal's own bytes, drawn from the top left.
-  void Picture(const pc::ScreenState& screen, std::string& out) {
-    // The palette is expanded once, then each pixel is a lookup.
-    std::array<std::array<std::uint8_t, 4>, 256> colours;
-    const std::array<Rgb, 256> palette = ExpandPalette(screen.dac);
-    for (int c = 0; c < 256; ++c) colours[c] = {palette[c].red, palette[c].green, palette[c].blue, 255};
-    for (int i = 0; i < pc::FRAME_BYTES; ++i) std::memcpy(&rgba[i * 4], colours[screen.frame[i]].data(), 4);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pc::FRAME_WIDTH,
-                                 pc::FRAME_HEIGHT, pc::FRAME_WIDTH * 4);
-    GString* printed = chafa_canvas_print(canvas, term_info);
-    // Kitty keeps every image sent; the last frame's is dropped first.
-    if (pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += KITTY_DROP_IMAGES;
-    out += "\x1b[H";
-    out.append(printed->str, printed->len);
-    out += "\x1b[0m";
-    g_string_free(printed, TRUE);
-  }
-};
-
-// The text screen in the terminal's bytes: each line written whole from the
-// top, the rest of the terminal cleared, the cursor put where DOS has it.
-// Returns how many of the terminal's lines it takes.
-int TextFrame(const pc::ScreenState& screen, const TermSize& size, std::string& out) {
-  const TextLayout layout = LayOutText(screen, size.columns);
-  const int lines = static_cast<int>(layout.lines.size());
-  // Taller than the terminal: show the bottom part, as long as it holds the cursor.
-  int first = std::max(0, lines - size.rows);
-  first = std::min(first, layout.cursor_line);
-  const int shown = std::min(lines - first, size.rows);
-  for (int i = 0; i < shown; ++i) {
-    out += "\x1b[" + std::to_string(i + 1) + ";1H\x1b[2K";
-    out += layout.lines[first + i];
-  }
-  if (shown < size.rows) out += "\x1b[" + std::to_string(shown + 1) + ";1H\x1b[J";
-  out += "\x1b[" + std::to_string(layout.cursor_line - first + 1) + ";" +
-         std::to_string(layout.cursor_column + 1) + "H\x1b[?25h";
-  return shown;
-}
-
-// `line` on the terminal's last line `row`, cut to fit `columns` and with any
-// control character shown as '?', the cursor and attributes kept as they
-// were; an empty `line` clears it.
-void NoticeLine(const std::string& line, int row, int columns, std::string& out) {
-  out += "\x1b" "7\x1b[" + std::to_string(row) + ";1H\x1b[0m\x1b[2K";  // DECSC: the cursor kept
-  int shown = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(line[i]);
-    const bool starts_character = (byte & 0xC0) != 0x80;
-    if (starts_character && ++shown >= columns) break;  // the last column is left alone: no wrap
-    out += byte < 0x20 || byte == 0x7F ? '?' : line[i];
-  }
-  out += "\x1b" "8";  // DECRC: and given back
-}
 
 class TerminalFrontEnd final : public FrontEnd {
  public:
@@ -348,7 +100,7 @@ class TerminalFrontEnd final : public FrontEnd {
   pc::Machine* machine_ = nullptr;
   TtyMode tty_;
   KeyReader keys_;
-  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<TerminalPicture> picture_;
   std::thread render_thread_;
   std::mutex stop_mutex_;
   std::condition_variable stop_changed_;
@@ -378,15 +130,15 @@ TerminalFrontEnd::~TerminalFrontEnd() { Stop(); }
 
 void TerminalFrontEnd::Start(pc::Machine& machine) {
   machine_ = &machine;
-  renderer_ = std::make_unique<Renderer>();
+  picture_ = std::make_unique<TerminalPicture>();
   if (const char* name = ttyname(out_fd_)) {
     write_fd_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   const bool raw = in_is_terminal_ && tty_.EnterRaw(in_fd_);
   std::vector<KeyInput> typed_ahead;
-  if (raw && renderer_->pixel_mode == CHAFA_PIXEL_MODE_SYMBOLS && SameTerminal(in_fd_, out_fd_) &&
+  if (raw && picture_->pixel_mode == CHAFA_PIXEL_MODE_SYMBOLS && SameTerminal(in_fd_, out_fd_) &&
       AnswersWithSixels(in_fd_, out_fd_, typed_ahead)) {
-    renderer_->pixel_mode = CHAFA_PIXEL_MODE_SIXELS;
+    picture_->pixel_mode = CHAFA_PIXEL_MODE_SIXELS;
   }
   keys_.TypedAhead(std::move(typed_ahead));
   if (raw && tty_.SuspendCode() >= 0) keys_.SuspendOn(static_cast<std::uint8_t>(tty_.SuspendCode()));
@@ -419,7 +171,7 @@ void TerminalFrontEnd::GiveBackScreen(std::string& out) {
     tcflush(write_fd_ >= 0 ? write_fd_ : out_fd_, TCOFLUSH);
     out += CLOSE_SEQUENCE;
   }
-  if (renderer_->pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += KITTY_DROP_IMAGES;
+  if (picture_->pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += KITTY_DROP_IMAGES;
   out += RESTORE;
 }
 
@@ -591,10 +343,10 @@ void TerminalFrontEnd::RenderLoop() {
       if (draw) {
         if (whole) out += "\x1b[0m\x1b[2J";
         if (screen.mode == pc::MODE_13H) {
-          renderer_->Fit(size);
+          picture_->Fit(size);
           out += "\x1b[?25l";
-          renderer_->Picture(screen, out);
-          rows_taken = renderer_->canvas_rows;
+          picture_->Picture(screen, out);
+          rows_taken = picture_->canvas_rows;
         } else {
           rows_taken = TextFrame(screen, size, out);
         }
