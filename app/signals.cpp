@@ -68,13 +68,17 @@ void End(int signo) {
     g_machine->Break(g_signal_status.load());
   }
   // The program's thread ends at its next call into the machine and
-  // restores the terminal. A second ending signal meanwhile insists.
+  // restores the terminal. A second ending signal meanwhile insists: every
+  // thread blocks them, so it waits, pending, to be seen here.
   const sigset_t ending = EndingSignals();
   const auto deadline = std::chrono::steady_clock::now() + GRACE;
   while (std::chrono::steady_clock::now() < deadline) {
-    const timespec tick = {0, 10'000'000};
-    if (sigtimedwait(&ending, nullptr, &tick) > 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!g_running.load()) return;
+    sigset_t pending;
+    sigpending(&pending);
+    sigandset(&pending, &pending, &ending);
+    if (!sigisemptyset(&pending)) break;
   }
   std::lock_guard lock(g_mutex);
   if (g_running.load()) EndNow();

@@ -3,7 +3,10 @@
 # Xvfb stopped with SIGSTOP) holds the window's start-up for ever. The
 # program must still end on SIGTERM, SIGINT and SIGHUP, within a second,
 # with their statuses, and quietly; and, before any of them, still be
-# waiting (it has not given up on its own). The runs go side by side.
+# waiting (it has not given up on its own). A server that stops answering
+# with the window up holds the orderly restore: the program ends on its
+# own within its grace of two seconds, and at once on a second signal.
+# The runs go side by side.
 #   window_stuck_server.sh VGAPOLY
 set -u
 bin=$1
@@ -11,8 +14,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
 work=$(mktemp -d)
 xvfb_pid=
+late_pid=
 cleanup() {
   [ -n "$xvfb_pid" ] && { kill -CONT "$xvfb_pid"; kill "$xvfb_pid"; } 2>/dev/null
+  [ -n "$late_pid" ] && { kill -CONT "$late_pid"; kill "$late_pid"; } 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -21,7 +26,10 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 start_xvfb "$work/display"
 xvfb_pid=$!
+start_xvfb "$work/late_display"
+late_pid=$!
 DISPLAY=$(display_in "$work/display") || { echo "FAIL: Xvfb did not start"; exit 1; }
+late_display=$(display_in "$work/late_display") || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY
 unset WAYLAND_DISPLAY
 kill -STOP "$xvfb_pid"
@@ -42,11 +50,34 @@ ends_by() {  # ends_by SIGNAL STATUS
   [ -s "$work/$signal.err" ] && fail "$signal: something on standard error: $(head -3 "$work/$signal.err")"
 }
 
+# stuck_mid_run SIGNALS TENTHS: the window up on the late server, the server
+# stopped, then SIGTERM once, or twice 0.2 s apart; gone within TENTHS with 143.
+stuck_mid_run() {
+  local times=$1 tenths=$2 pid status start
+  DISPLAY=$late_display "$bin" --display=window </dev/null >/dev/null 2>"$work/mid$times.err" &
+  pid=$!
+  DISPLAY=$late_display window_named 'vgapoly' >/dev/null || { fail "mid-run: no window"; kill -KILL "$pid"; return; }
+  sleep 0.5
+  kill -STOP "$late_pid"
+  start=$(date +%s%N)
+  kill -TERM "$pid"
+  [ "$times" -eq 2 ] && { sleep 0.2; kill -TERM "$pid"; }
+  wait_for "$tenths" sh -c "! kill -0 $pid 2>/dev/null" ||
+    { fail "mid-run, SIGTERM x $times: still running after $tenths tenths"; kill -KILL "$pid"; }
+  wait "$pid"
+  status=$?
+  kill -CONT "$late_pid"
+  echo "mid-run, SIGTERM x $times: status $status after $((($(date +%s%N) - start) / 1000000)) ms"
+  [ "$status" -eq 143 ] || fail "mid-run, SIGTERM x $times: exit status $status, expected 143"
+}
+
 pids=()
 for run in "TERM 143" "INT 130" "HUP 129"; do
   (ends_by $run; exit "$failed") &
   pids+=($!)
 done
+(stuck_mid_run 1 35; stuck_mid_run 2 10; exit "$failed") &
+pids+=($!)
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"
