@@ -14,6 +14,7 @@
 // pc::EXIT_OUTPUT_FAILED, after one line on standard error saying why.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "pc/machine.h"
@@ -25,6 +26,10 @@ namespace frontend {
 // pipe closed at the far end, a closed descriptor, a terminal hung up),
 // which needs no word; else pc::EXIT_OUTPUT_FAILED, which the caller says.
 int ConsoleFailureStatus(int fd, int error);
+
+// The line that says why standard output could not be written, `error`
+// the write's errno: "cannot write standard output: ...".
+std::string OutputFailure(int error);
 
 class Transcript {
  public:

@@ -13,6 +13,7 @@
 // program keeps the main thread, and SDL sees a single thread throughout.
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,6 +51,13 @@ constexpr Uint32 NOTICE_MS = 4000;         // how long a report stays in the tit
 // "vgapoly: mode 13h", "vgapoly: text mode": the program's name and what it shows.
 std::string Title(const std::string& program, std::uint8_t mode) {
   return program + (mode == pc::MODE_13H ? ": mode 13h" : ": text mode");
+}
+
+// Whether XDG_RUNTIME_DIR names a directory, where a Wayland server keeps its socket.
+bool RuntimeDirUsable() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  struct stat info {};
+  return dir != nullptr && *dir != '\0' && ::stat(dir, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 class WindowFrontEnd final : public FrontEnd {
@@ -146,12 +154,20 @@ class WindowFrontEnd final : public FrontEnd {
       const char* variable = std::strcmp(server, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY";
       const char* value = std::getenv(variable);
       if (value == nullptr || *value == '\0') continue;
+      const std::string tried = std::string(failures.empty() ? "" : "; ") + variable + "=" + Printable(value) + ": ";
+      // A Wayland socket named relative to XDG_RUNTIME_DIR cannot be found
+      // without it, and libwayland would say so on standard error in words
+      // of its own, unprefixed; the reason goes with the others instead.
+      if (std::strcmp(server, "wayland") == 0 && value[0] != '/' && !RuntimeDirUsable()) {
+        failures += tried + "XDG_RUNTIME_DIR is not set or not a directory, so its socket cannot be found";
+        continue;
+      }
       SDL_SetHint(SDL_HINT_VIDEODRIVER, server);
       if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         sdl_up_ = true;
         break;
       }
-      failures += std::string(failures.empty() ? "" : "; ") + variable + "=" + value + ": " + SDL_GetError();
+      failures += tried + Printable(SDL_GetError());
     }
     if (!sdl_up_) return "no display server reachable (" + failures + ")";
 
