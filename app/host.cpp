@@ -99,6 +99,7 @@ int RunHosted(const Program& program, int argc, char** argv) {
   }
 
   front_end->Stop();
+  frontend::FlushReports();
   BreakOnSignals(nullptr);
   machine.Attach(nullptr);
   SignalsFrontEnd(nullptr);

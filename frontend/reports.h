@@ -28,6 +28,13 @@ std::string Printable(std::string_view text);
 // error at once, or kept while reports are held. Safe from any thread.
 void Report(const std::string& message);
 
+// The same line reported again straight after itself is not repeated: held,
+// its one line ends "(N times)"; printed, the repeats are said in one line,
+// "(N more times)", before the next other report or at FlushReports.
+
+// Says what is still to be said of the reports: the run has ended.
+void FlushReports();
+
 // From now on, reports are kept rather than printed.
 void HoldReports();
 

@@ -113,6 +113,40 @@ TEST(Transcript, AReportOnTheSameFileTakesALineOfItsOwn) {
             "That's 1 polygons in 10 seconds\n");
 }
 
+// F12 held against a full directory: one line with a count, not one per
+// press, whether the reports are printed at once or held for the end; a
+// different line between two runs of repeats starts a count of its own.
+TEST(Reports, TheSameLineAgainIsSaidOnceWithACount) {
+  const std::string full = "screenshot not saved: vgapoly-0001.png to vgapoly-9999.png all exist";
+  FILE* log = std::tmpfile();
+  ASSERT_NE(log, nullptr);
+  std::fflush(stderr);
+  const int saved_stderr = dup(STDERR_FILENO);
+  dup2(fileno(log), STDERR_FILENO);
+  for (int i = 0; i < 91; ++i) Report(full);
+  Report("screenshot saved to vgapoly-0001.png");
+  Report(full);
+  Report(full);
+  FlushReports();
+  std::fflush(stderr);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+  std::string printed(4096, '\0');
+  printed.resize(pread(fileno(log), printed.data(), printed.size(), 0));
+  std::fclose(log);
+  EXPECT_EQ(printed, "vgapoly: " + full + "\nvgapoly: " + full + " (90 more times)\n" +
+                         "vgapoly: screenshot saved to vgapoly-0001.png\n" + "vgapoly: " + full + "\nvgapoly: " + full +
+                         " (once more)\n");
+
+  HoldReports();
+  for (int i = 0; i < 91; ++i) Report(full);
+  Report("screenshot saved to vgapoly-0002.png");
+  Report(full);
+  EXPECT_EQ(TakeHeldReports(), "vgapoly: " + full + " (91 times)\n" + "vgapoly: screenshot saved to vgapoly-0002.png\n" +
+                                   "vgapoly: " + full + "\n");
+  FlushReports();
+}
+
 TEST(Transcript, CodePage437BecomesUtf8) {
   Pipe out;
   {
