@@ -37,7 +37,9 @@ report_over_the_picture() {
   wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
   tm send-keys -t "$session" x
   wait_for_picture 10 || die "no picture at the title"
-  picture_row || die "the picture does not take the last row at 80 x 24: $(last_line)"
+  # The pass: its triangles soon reach the bottom row.
+  tm send-keys -t "$session" x
+  until_ok 5 picture_row || die "the picture does not take the last row at 80 x 24: $(last_line)"
   tm send-keys -t "$session" F12
   # The report stays 4 s: looked for every tenth of a second, so a busy
   # machine still sees it within them.
