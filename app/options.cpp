@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "frontend/reports.h"
+#include "frontend/printable.h"
 #include "pc/exit_status.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 #include "frontend/frontend.h"
 
-#include "frontend/reports.h"
+#include "frontend/printable.h"
 
 namespace frontend {
 

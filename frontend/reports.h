@@ -8,7 +8,8 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
+
+#include "frontend/printable.h"
 
 namespace frontend {
 
@@ -16,13 +17,6 @@ namespace frontend {
 // report and names the screenshots. Set once, before the front end starts.
 void SetCommandName(const std::string& name);
 std::string CommandName();
-
-// `text` as it may be shown on a terminal in a message that repeats what
-// the user gave (an option's value, a path, an environment variable): every
-// control character, and any byte that is not part of UTF-8 text, written
-// as a C escape ("\e", "\n", "\x9b"), and a backslash as "\\", so that no
-// value can move the cursor, retitle the terminal or clear it.
-std::string Printable(std::string_view text);
 
 // `message` for the user, as the line "NAME: message", printed on standard
 // error at once, or kept while reports are held. Safe from any thread.
