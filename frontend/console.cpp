@@ -44,10 +44,10 @@ void Transcript::ModeSet() {
   Say();
 }
 
-void Transcript::Finish() {
+void Transcript::Finish(bool end_the_line) {
   {
     SharedLine line(fd_, at_line_start_);
-    if (!at_line_start_ && isatty(fd_)) Write("\n");
+    if (!at_line_start_ && (end_the_line || isatty(fd_))) Write("\n");
     at_line_start_ = true;
   }
   Say();

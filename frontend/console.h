@@ -44,8 +44,9 @@ class Transcript {
   void ModeSet();
   // The program has ended. A break can end it mid-line; on a terminal the
   // shell's prompt then starts a line of its own. A file or a pipe gets the
-  // bytes as printed.
-  void Finish();
+  // bytes as printed, unless `end_the_line`: the user quit in a way that is
+  // no failure (the window closed), and the text is left a whole last line.
+  void Finish(bool end_the_line = false);
 
  private:
   // Under a SharedLine: a failure ends the machine, and is said by Say once

@@ -47,6 +47,8 @@ constexpr Uint32 FRAME_INTERVAL_MS = 16;   // ~60 Hz: at most one snapshot a ref
 constexpr Uint32 CURSOR_PHASE_MS = 250;    // on, off: two blinks a second
 constexpr int LARGEST_INITIAL_SCALE = 3;
 constexpr Uint32 NOTICE_MS = 4000;         // how long a report stays in the title bar
+// How long a display server may take to answer before the user is told it is being waited for.
+constexpr auto SERVER_PATIENCE = std::chrono::milliseconds(1500);
 
 // "vgapoly: mode 13h", "vgapoly: text mode": the program's name and what it shows.
 std::string Title(const std::string& program, std::uint8_t mode) {
@@ -81,6 +83,17 @@ class WindowFrontEnd final : public FrontEnd {
     std::promise<std::string> opened;
     std::future<std::string> result = opened.get_future();
     thread_ = std::thread([this, &opened] { Run(opened); });
+    // A server that takes the connection and then answers nothing (stopped,
+    // or far away) holds this for as long as it likes; after a while the
+    // user hears which one it is. A signal still ends the wait.
+    if (result.wait_for(SERVER_PATIENCE) == std::future_status::timeout) {
+      std::string server;
+      {
+        std::lock_guard lock(trying_mutex_);
+        server = trying_;
+      }
+      Report("still waiting for the display server " + server + " to answer (Ctrl+C gives up)");
+    }
     why_not = result.get();
     if (!why_not.empty()) {
       thread_.join();
@@ -122,7 +135,7 @@ class WindowFrontEnd final : public FrontEnd {
     stopping_.store(true);
     if (thread_.joinable()) thread_.join();
     keys_.Stop();
-    transcript_.Finish();
+    transcript_.Finish(closed_.load());
   }
 
   void Console(std::string_view cp437) override { transcript_.Console(cp437); }
@@ -162,6 +175,10 @@ class WindowFrontEnd final : public FrontEnd {
         failures += tried + "XDG_RUNTIME_DIR is not set or not a directory, so its socket cannot be found";
         continue;
       }
+      {
+        std::lock_guard lock(trying_mutex_);
+        trying_ = std::string(variable) + "=" + Printable(value);
+      }
       SDL_SetHint(SDL_HINT_VIDEODRIVER, server);
       if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         sdl_up_ = true;
@@ -171,13 +188,20 @@ class WindowFrontEnd final : public FrontEnd {
     }
     if (!sdl_up_) return "no display server reachable (" + failures + ")";
 
-    // --scale N, or the largest of the whole steps up to 3 that fits the desktop.
-    int scale = scale_;
-    if (scale == 0) {
-      SDL_Rect desktop{0, 0, SHAPE_WIDTH, SHAPE_HEIGHT};
-      if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-      scale = LARGEST_INITIAL_SCALE;
-      while (scale > 1 && (SHAPE_WIDTH * scale > desktop.w || SHAPE_HEIGHT * scale > desktop.h)) --scale;
+    // --scale N, or the largest of the whole steps up to 3 that fits the
+    // desktop. A window larger than the desktop cannot be seen whole, nor
+    // its title bar reached: N is brought down to what fits, and the user
+    // told; --fullscreen is the way to the whole screen.
+    SDL_Rect desktop{0, 0, SHAPE_WIDTH, SHAPE_HEIGHT};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
+    const auto fits = [&desktop](int n) { return SHAPE_WIDTH * n <= desktop.w && SHAPE_HEIGHT * n <= desktop.h; };
+    int scale = scale_ == 0 ? LARGEST_INITIAL_SCALE : scale_;
+    while (scale > 1 && !fits(scale)) --scale;
+    if (scale_ != 0 && scale != scale_) {
+      const auto size = [](int n) { return std::to_string(SHAPE_WIDTH * n) + " x " + std::to_string(SHAPE_HEIGHT * n); };
+      Report("--scale " + std::to_string(scale_) + " (" + size(scale_) + ") is larger than the desktop (" +
+             std::to_string(desktop.w) + " x " + std::to_string(desktop.h) + "): the window opens at --scale " +
+             std::to_string(scale) + " (" + size(scale) + "); --fullscreen fills the screen");
     }
 
     // Hidden until it is full screen, if it starts so: it shows once, as it stays.
@@ -293,6 +317,7 @@ class WindowFrontEnd final : public FrontEnd {
     switch (event.type) {
       case SDL_QUIT:
         // Closing the window ends the program at once, as a break would.
+        closed_ = true;
         if (machine) {
           machine->Break(pc::EXIT_WINDOW_CLOSED);
         } else {
@@ -353,6 +378,9 @@ class WindowFrontEnd final : public FrontEnd {
   }
 
   const std::string program_;
+  // The display server being tried, "DISPLAY=:0", for the word on a slow one.
+  std::mutex trying_mutex_;
+  std::string trying_;
   const int scale_;  // --scale, or 0
   const bool start_fullscreen_;
   const int key_fd_;  // standard input, when its bytes are keys; else -1
@@ -361,6 +389,7 @@ class WindowFrontEnd final : public FrontEnd {
   std::thread thread_;
   std::atomic<pc::Machine*> machine_{nullptr};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> closed_{false};  // the user closed the window
   // The latest report, handed over from whichever thread made it.
   std::mutex notice_mutex_;
   std::string notice_;
