@@ -42,13 +42,19 @@ says "escapes in an option" "unknown option '--\\e[2J\\x9b' (try --help)"
 : >"$work/file"
 run 2 "escapes in --capture" "$bin" --display=none --capture "$work/file/"$'\e[31m'
 says "escapes in --capture" "cannot create capture directory $work/file/\\e[31m: Not a directory"
+# SDL, failing to start, leaves what the libraries it loaded (libdbus)
+# allocated, where the sanitizers' leak check cannot tell it from ours; the
+# window's runs go without it (tests/e2e/CMakeLists.txt says more).
+window_env=()
+[ -n "$sanitized" ] && window_env=(ASAN_OPTIONS=detect_leaks=0)
 if "$bin" --help | grep -q -- '--display=window'; then
-  run 2 "escapes in DISPLAY" env -u WAYLAND_DISPLAY DISPLAY=$'\e]0;PWNED\a' "$bin" --display=window
+  run 2 "escapes in DISPLAY" env -u WAYLAND_DISPLAY "${window_env[@]}" DISPLAY=$'\e]0;PWNED\a' "$bin" --display=window
   grep -qF 'DISPLAY=\e]0;PWNED\a' "$err" || fail "escapes in DISPLAY: not shown escaped: $(cat -v "$err")"
   LC_ALL=C grep -q $'[\x01-\x1f\x7f]' "$err" && fail "escapes in DISPLAY: a control character reached standard error"
   # A Wayland socket by name, with no XDG_RUNTIME_DIR to find it in: one line
   # of ours, not libwayland's own unprefixed complaint.
-  run 2 "Wayland without XDG_RUNTIME_DIR" env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$bin" --display=window
+  run 2 "Wayland without XDG_RUNTIME_DIR" env -u DISPLAY -u XDG_RUNTIME_DIR "${window_env[@]}" WAYLAND_DISPLAY=wayland-0 \
+    "$bin" --display=window
   says "Wayland without XDG_RUNTIME_DIR" "cannot use --display=window: no display server reachable (WAYLAND_DISPLAY=wayland-0: XDG_RUNTIME_DIR is not set or not a directory, so its socket cannot be found)"
 fi
 
