@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -47,8 +48,10 @@ constexpr Uint32 FRAME_INTERVAL_MS = 16;   // ~60 Hz: at most one snapshot a ref
 constexpr Uint32 CURSOR_PHASE_MS = 250;    // on, off: two blinks a second
 constexpr int LARGEST_INITIAL_SCALE = 3;
 constexpr Uint32 NOTICE_MS = 4000;         // how long a report stays in the title bar
-// How long a display server may take to answer before the user is told it is being waited for.
+// How long a display server may keep the window's thread waiting for its
+// answers before the user is told, and how often that thread is looked at.
 constexpr auto SERVER_PATIENCE = std::chrono::milliseconds(1500);
+constexpr auto SERVER_LOOK = std::chrono::milliseconds(100);
 
 // "vgapoly: mode 13h", "vgapoly: text mode": the program's name and what it shows.
 std::string Title(const std::string& program, std::uint8_t mode) {
@@ -60,6 +63,22 @@ bool RuntimeDirUsable() {
   const char* dir = std::getenv("XDG_RUNTIME_DIR");
   struct stat info {};
   return dir != nullptr && *dir != '\0' && ::stat(dir, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Whether thread `tid` of this process is asleep, waiting for something
+// (state S in /proc), rather than running or waiting for a processor.
+bool Asleep(pid_t tid) {
+  if (tid <= 0) return false;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(tid));
+  std::FILE* file = std::fopen(path, "re");
+  if (file == nullptr) return false;
+  char line[512];
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  // "tid (name) S ...": the name may hold spaces and parentheses, the state follows the last ')'.
+  const char* end = read ? std::strrchr(line, ')') : nullptr;
+  return end != nullptr && end[1] == ' ' && end[2] == 'S';
 }
 
 class WindowFrontEnd final : public FrontEnd {
@@ -85,8 +104,17 @@ class WindowFrontEnd final : public FrontEnd {
     thread_ = std::thread([this, &opened] { Run(opened); });
     // A server that takes the connection and then answers nothing (stopped,
     // or far away) holds this for as long as it likes; after a while the
-    // user hears which one it is. A signal still ends the wait.
-    if (result.wait_for(SERVER_PATIENCE) == std::future_status::timeout) {
+    // user hears which one it is. What counts is the time the window's
+    // thread spends asleep while it connects, waiting for the server's
+    // answers: on a busy machine it may be slow for want of a processor,
+    // which is no silence of the server's. A signal still ends the wait.
+    auto waited = std::chrono::milliseconds(0);
+    bool said = false;
+    while (result.wait_for(SERVER_LOOK) == std::future_status::timeout) {
+      if (said || !connecting_.load() || !Asleep(window_tid_.load())) continue;
+      waited += SERVER_LOOK;
+      if (waited < SERVER_PATIENCE) continue;
+      said = true;
       std::string server;
       {
         std::lock_guard lock(trying_mutex_);
@@ -144,6 +172,7 @@ class WindowFrontEnd final : public FrontEnd {
  private:
   // Everything below runs on the window's thread.
   void Run(std::promise<std::string>& opened) {
+    window_tid_ = gettid();
     std::string why_not = Init();
     const bool ok = why_not.empty();
     if (!ok) Quit();
@@ -180,7 +209,10 @@ class WindowFrontEnd final : public FrontEnd {
         trying_ = std::string(variable) + "=" + Printable(value);
       }
       SDL_SetHint(SDL_HINT_VIDEODRIVER, server);
-      if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      connecting_ = true;
+      const bool up = SDL_Init(SDL_INIT_VIDEO) == 0;
+      connecting_ = false;
+      if (up) {
         sdl_up_ = true;
         break;
       }
@@ -378,9 +410,12 @@ class WindowFrontEnd final : public FrontEnd {
   }
 
   const std::string program_;
-  // The display server being tried, "DISPLAY=:0", for the word on a slow one.
+  // The display server being tried, "DISPLAY=:0", for the word on a slow
+  // one; whether the window's thread (window_tid_) is connecting to it.
   std::mutex trying_mutex_;
   std::string trying_;
+  std::atomic<bool> connecting_{false};
+  std::atomic<pid_t> window_tid_{0};
   const int scale_;  // --scale, or 0
   const bool start_fullscreen_;
   const int key_fd_;  // standard input, when its bytes are keys; else -1

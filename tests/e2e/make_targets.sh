@@ -28,7 +28,9 @@ exit 2
 STUB
 chmod +x "$work/stub/cmake"
 export PATH="$work/stub:$PATH"
-mk() { make --no-print-directory -C "$tree" "$@"; }
+# As a user runs it: not as a sub-make of a make around the tests (make test),
+# whose level and job server it would inherit.
+mk() { env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS make --no-print-directory -C "$tree" "$@"; }
 
 # A break in the keys piped in (Ctrl+C, byte 3) at the opening text: 130 from the program, nothing from make.
 for target in run toolkit; do
