@@ -36,12 +36,14 @@ test-deps:
 build: deps
 	@scripts/build-quietly.sh vgapoly vgapoly
 
+# A break or a signal that ends the program is no failure of make's
+# (scripts/run-program.sh); a build that fails still is.
 run: build
-	@./build/release/app/vgapoly $(ARGS)
+	@scripts/run-program.sh ./build/release/app/vgapoly $(ARGS)
 
 toolkit: deps
 	@scripts/build-quietly.sh vgapoly-toolkit vgapoly-toolkit
-	@./build/release/app/vgapoly-toolkit $(ARGS)
+	@scripts/run-program.sh ./build/release/app/vgapoly-toolkit $(ARGS)
 
 # The manifest keeps every path as written, DESTDIR included, so that
 # uninstall removes exactly what install put in place.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 #include <iterator>
+#include <new>
+#include <system_error>
 
 namespace app {
 
@@ -78,6 +80,16 @@ void OnFatalSignal(int signo, siginfo_t* info, void*) {
   if (exception) {
     try {
       std::rethrow_exception(exception);
+    } catch (const std::bad_alloc&) {
+      what = "out of memory (a limit on memory, ulimit -v, may be too low)";
+    } catch (const std::system_error& e) {
+      // Where the system says "try again", it had no room for what was
+      // asked: in this program, a thread (its stack) or the memory for one.
+      if (e.code() == std::errc::resource_unavailable_try_again) {
+        what = "cannot start a thread: out of memory or of processes (a limit, ulimit -v or -u, may be too low)";
+      } else {
+        what = e.what();
+      }
     } catch (const std::exception& e) {
       what = e.what();
     } catch (...) {

@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,8 +36,8 @@ int PrintAndExit(const char* program, const std::string& text) {
   const int error = frontend::WriteAll(STDOUT_FILENO, text);
   if (error == 0) return pc::EXIT_COMPLETED;
   const int status = frontend::ConsoleFailureStatus(STDOUT_FILENO, error);
-  if (status != pc::EXIT_CONSOLE_LOST) {
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(error));
+  if (status != pc::EXIT_CONSOLE_LOST || error == EBADF) {
+    std::fprintf(stderr, "%s: %s\n", program, frontend::OutputFailure(error).c_str());
   }
   return status;
 }
@@ -99,6 +99,7 @@ int RunHosted(const Program& program, int argc, char** argv) {
   }
 
   front_end->Stop();
+  frontend::FlushReports();
   BreakOnSignals(nullptr);
   machine.Attach(nullptr);
   SignalsFrontEnd(nullptr);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "frontend/printable.h"
 #include "pc/exit_status.h"
 
 namespace app {
@@ -82,7 +83,7 @@ std::string TakeDisplay(const std::string& value, Settings& settings) {
       return {};
     }
   }
-  return "unknown display '" + value + "' (" + ListOf(choices) + ")";
+  return "unknown display '" + frontend::Printable(value) + "' (" + ListOf(choices) + ")";
 }
 
 std::string TakeCapture(const std::string& value, Settings& settings) {
@@ -108,7 +109,7 @@ std::string TakeScale(const std::string& value, Settings& settings) {
   const int scale = digits ? std::stoi(value) : 0;
   if (scale < 1 || scale > frontend::LARGEST_SCALE) {
     return "--scale takes a whole number from 1 to " + std::to_string(frontend::LARGEST_SCALE) + ", not '" +
-           value + "'";
+           frontend::Printable(value) + "'";
   }
   settings.front_end.scale = scale;
   return {};
@@ -179,24 +180,33 @@ const Option* Find(std::string_view arg, std::string& value, bool& has_value) {
 std::span<const Option> HostOptions() { return OPTIONS; }
 
 std::string ParseArguments(std::span<char* const> arguments, Settings& settings) {
+  bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view arg = arguments[i];
-    if (arg == "--") break;
+    const std::string shown = frontend::Printable(arg);
+    // The program reads no words of its own, so a word that is no option
+    // (a file name, a "-" for standard input) was meant for something it
+    // does not do, and a run that ignored it would mislead.
+    if (options_ended || arg == "-" || !arg.starts_with("-")) {
+      return "unexpected argument '" + shown + "': only options are taken (try --help)";
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
     std::string value;
     bool has_value = false;
     const Option* option = Find(arg, value, has_value);
-    if (option == nullptr) {
-      if (arg.starts_with("-") && arg != "-") return "unknown option '" + std::string(arg) + "' (try --help)";
-      continue;
-    }
+    if (option == nullptr) return "unknown option '" + shown + "' (try --help)";
     if (option->argument != nullptr && !has_value) {
-      if (i + 1 >= arguments.size()) return std::string(arg) + " needs a value (try --help)";
+      if (i + 1 >= arguments.size()) return shown + " needs a value (try --help)";
       // "--capture --display=none" has forgotten the directory; one that
       // really starts with "--" is given as --capture=--name.
       const std::string_view next = arguments[i + 1];
       if (next.starts_with("--")) {
-        return std::string(arg) + " needs a value, and " + std::string(next) + " is an option (write " +
-               std::string(arg) + "=" + std::string(next) + " if it is the value)";
+        const std::string next_shown = frontend::Printable(next);
+        return shown + " needs a value, and " + next_shown + " is an option (write " + shown + "=" + next_shown +
+               " if it is the value)";
       }
       value = arguments[++i];
     }

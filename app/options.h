@@ -40,9 +40,10 @@ struct Option {
 std::span<const Option> HostOptions();
 
 // Reads `arguments` (those after the command's name) into `settings` by the
-// table. Returns one line on the first that is wrong, or empty. A word that
-// is no option belongs to the program, which never read any, and so does
-// everything after "--".
+// table. Returns one line on the first that is wrong, or empty: an unknown
+// option, a bad value, or a word that is no option ("extra", "-", anything
+// after "--"), as the program takes none. What the user typed is repeated
+// with its control characters escaped.
 std::string ParseArguments(std::span<char* const> arguments, Settings& settings);
 
 // The text of --help: the usage, `about` (the program's own lines), the

@@ -1,6 +1,7 @@
 #include "frontend/capture.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +58,7 @@ class CaptureHost final : public FrontEnd {
     }
     if (!error.empty()) {
       failed_ = true;
-      Report("capture not saved to " + dir_ + "/" + name + ": " + error);
+      Report("capture not saved to " + Printable(dir_) + "/" + name + ": " + error);
     }
   }
 
@@ -79,27 +80,40 @@ int OpenCaptureDir(const std::string& dir, std::string& error) {
   for (std::size_t slash = dir.find('/', 1); ; slash = dir.find('/', slash + 1)) {
     const std::string part = dir.substr(0, slash);
     if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-      error = "cannot create capture directory " + part + ": " + std::strerror(errno);
+      error = "cannot create capture directory " + Printable(part) + ": " + std::strerror(errno);
       return -1;
     }
     if (slash == std::string::npos) break;
   }
   struct stat info {};
   if (::lstat(dir.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    error = "capture directory " + dir + " is a symbolic link (name the directory it points to)";
+    error = "capture directory " + Printable(dir) + " is a symbolic link (name the directory it points to)";
     return -1;
   }
   // Opened once, not followed if it has become a link since: every capture
   // of the run then goes into this one directory, whatever its name comes
-  // to mean meanwhile.
-  const int fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // to mean meanwhile. Opened to read where it can be, so that it can be
+  // locked; a directory that may be written but not listed is used unlocked.
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    error = errno == ENOTDIR ? "capture directory " + dir + " is not a directory"
-                             : "cannot use capture directory " + dir + ": " + std::strerror(errno);
+    error = errno == ENOTDIR ? "capture directory " + Printable(dir) + " is not a directory"
+                             : "cannot use capture directory " + Printable(dir) + ": " + std::strerror(errno);
     return -1;
   }
   if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-    error = "capture directory " + dir + " is not writable: " + std::strerror(errno);
+    error = "capture directory " + Printable(dir) + " is not writable: " + std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  // Two runs into one directory would number their files over each other's:
+  // the directory itself is the lock, held while its descriptor is open,
+  // and let go by the kernel however the run ends. (A lock file would stay
+  // behind among the captures.) Where the file system has no locks, the
+  // run goes on without.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    error = "capture directory " + Printable(dir) +
+            " is in use by another run now: name another directory, or wait for that run to end";
     ::close(fd);
     return -1;
   }

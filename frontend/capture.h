@@ -14,7 +14,9 @@ namespace frontend {
 // Makes `dir` ready for captures, creating it and its parents when missing,
 // and opens it. Returns its descriptor, or -1 with `error` set to one line
 // saying why it cannot be used. The directory itself must not be a symbolic
-// link: the captures go where it is, not where a link would send them.
+// link: the captures go where it is, not where a link would send them. It
+// stays locked while the descriptor is open, so a second run into it at the
+// same time is refused ("in use by another run").
 int OpenCaptureDir(const std::string& dir, std::string& error);
 
 // Wraps `inner` (which must not be null); `dir_fd` is OpenCaptureDir's, and

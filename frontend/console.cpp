@@ -20,6 +20,11 @@ int ConsoleFailureStatus(int fd, int error) {
   return error == EPIPE || error == EBADF || hung_up ? pc::EXIT_CONSOLE_LOST : pc::EXIT_OUTPUT_FAILED;
 }
 
+std::string OutputFailure(int error) {
+  if (error == EBADF) return "cannot write standard output: it is closed, so the program's text has nowhere to go";
+  return std::string("cannot write standard output: ") + std::strerror(error);
+}
+
 void Transcript::Console(std::string_view cp437) {
   if (cp437.empty()) return;
   {
@@ -39,10 +44,10 @@ void Transcript::ModeSet() {
   Say();
 }
 
-void Transcript::Finish() {
+void Transcript::Finish(bool end_the_line) {
   {
     SharedLine line(fd_, at_line_start_);
-    if (!at_line_start_ && isatty(fd_)) Write("\n");
+    if (!at_line_start_ && (end_the_line || isatty(fd_))) Write("\n");
     at_line_start_ = true;
   }
   Say();
@@ -55,13 +60,15 @@ void Transcript::Write(std::string_view utf8) {
   if (error == 0) return;
   failed_ = true;
   const int status = ConsoleFailureStatus(fd_, error);
-  if (status != pc::EXIT_CONSOLE_LOST) unsaid_error_ = error;
+  // A reader gone needs no word, but a descriptor closed from the start
+  // (`>&-`) is a mistake in the command line, and is said.
+  if (status != pc::EXIT_CONSOLE_LOST || error == EBADF) unsaid_error_ = error;
   if (machine_) machine_->Break(status);
 }
 
 void Transcript::Say() {
   if (unsaid_error_ == 0) return;
-  Report(std::string("cannot write standard output: ") + std::strerror(unsaid_error_));
+  Report(OutputFailure(unsaid_error_));
   unsaid_error_ = 0;
 }
 

@@ -14,6 +14,7 @@
 // pc::EXIT_OUTPUT_FAILED, after one line on standard error saying why.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "pc/machine.h"
@@ -25,6 +26,10 @@ namespace frontend {
 // pipe closed at the far end, a closed descriptor, a terminal hung up),
 // which needs no word; else pc::EXIT_OUTPUT_FAILED, which the caller says.
 int ConsoleFailureStatus(int fd, int error);
+
+// The line that says why standard output could not be written, `error`
+// the write's errno: "cannot write standard output: ...".
+std::string OutputFailure(int error);
 
 class Transcript {
  public:
@@ -39,8 +44,9 @@ class Transcript {
   void ModeSet();
   // The program has ended. A break can end it mid-line; on a terminal the
   // shell's prompt then starts a line of its own. A file or a pipe gets the
-  // bytes as printed.
-  void Finish();
+  // bytes as printed, unless `end_the_line`: the user quit in a way that is
+  // no failure (the window closed), and the text is left a whole last line.
+  void Finish(bool end_the_line = false);
 
  private:
   // Under a SharedLine: a failure ends the machine, and is said by Say once

@@ -1,5 +1,7 @@
 #include "frontend/frontend.h"
 
+#include "frontend/printable.h"
+
 namespace frontend {
 
 std::unique_ptr<FrontEnd> Choose(const Options& options, std::string& error) {
@@ -27,7 +29,7 @@ std::unique_ptr<FrontEnd> ChooseFrom(std::span<const Driver* const> drivers, con
   } else {
     std::string names = AUTO;
     for (const Driver* driver : drivers) names += std::string(", ") + driver->name;
-    error = "unknown display '" + options.display + "' (this build has: " + names + ")";
+    error = "unknown display '" + Printable(options.display) + "' (this build has: " + names + ")";
   }
   return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "frontend/console.h"
 #include "frontend/frontend.h"
 #include "frontend/key_reader.h"
+#include "frontend/reports.h"
 #include "frontend/tty_mode.h"
 
 namespace frontend {
@@ -28,6 +29,12 @@ class NoneFrontEnd final : public FrontEnd {
   void Start(pc::Machine& machine) override {
     transcript_.Attach(machine);
     const bool terminal = raw_terminal_ && tty_.EnterRaw(in_fd_);
+    // Someone at a terminal whose output goes elsewhere sees nothing of the
+    // run, and would take the silence for a hang.
+    if (terminal && !isatty(out_fd_)) {
+      Report("standard output is not a terminal, so nothing is drawn here; the text goes there, and each "
+             "pause waits for a key on this terminal (Ctrl+C ends the run)");
+    }
     if (terminal && tty_.SuspendCode() >= 0) keys_.SuspendOn(static_cast<std::uint8_t>(tty_.SuspendCode()));
     keys_.Start(machine, in_fd_, terminal, out_fd_);
   }
@@ -68,9 +75,12 @@ class NoneFrontEnd final : public FrontEnd {
 };
 
 std::unique_ptr<FrontEnd> Create(const Options& options, std::string&) {
-  // Raw mode only when asked for by name: "auto" ends up here only when
-  // standard output is no terminal, and then the keys are whatever comes in.
-  const bool raw = options.display == "none";
+  // Raw mode when asked for by name, or when "auto" ends up here because
+  // standard output is no terminal (`vgapoly >log`) while standard input
+  // is one: a key is then one press, as everywhere else. A terminal that
+  // standard output is too, but cannot be drawn in (TERM=dumb), keeps its
+  // own line editing and its own Ctrl+C.
+  const bool raw = options.display == "none" || (isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO));
   return std::make_unique<NoneFrontEnd>(STDIN_FILENO, STDOUT_FILENO, raw);
 }
 

@@ -37,17 +37,64 @@ std::string CommandName() {
   return command_name;
 }
 
+namespace {
+
+// The same line again and again (F12 held against a full directory) is said
+// once, with a count: held, as one line that ends "(N times)"; printed at
+// once, the first time as it comes and the rest in one line at the next
+// other report or at the end, "(N more times)". Under reports_mutex.
+std::string last_line;
+int last_repeats = 0;  // times it came again since it was printed (or held)
+std::size_t last_held_at = std::string::npos;  // where its held line begins
+
+void PrintLine(const std::string& line) {
+  std::fprintf(stderr, "%s%s\n", transcript_mid_line ? "\n" : "", line.c_str());
+  transcript_mid_line = false;
+}
+
+// " (91 times)", or for the repeats after the first " (90 more times)", " (once more)".
+std::string Times(int count, bool more) {
+  if (more && count == 1) return " (once more)";
+  return " (" + std::to_string(count) + (more ? " more times)" : " times)");
+}
+
+// Says the repeats of the last line that are still to be said.
+void SayRepeats() {
+  if (last_repeats > 0 && last_held_at == std::string::npos) PrintLine(last_line + Times(last_repeats, true));
+  last_repeats = 0;
+}
+
+}  // namespace
+
 void Report(const std::string& message) {
   std::lock_guard lock(reports_mutex);
   const std::string line = command_name + ": " + message;
+  if (line == last_line) {
+    ++last_repeats;
+    const std::string counted = line + Times(last_repeats + 1, false);
+    if (shown_with) shown_with(counted);
+    // Held, the count is in its line; printed, it is said later (SayRepeats).
+    if (last_held_at != std::string::npos) held_reports.replace(last_held_at, std::string::npos, counted + "\n");
+    return;
+  }
+  SayRepeats();
+  last_line = line;
+  last_held_at = std::string::npos;
   if (shown_with) shown_with(line);
   if (reports_held) {
+    last_held_at = held_reports.size();
     held_reports += line;
     held_reports += '\n';
     return;
   }
-  std::fprintf(stderr, "%s%s\n", transcript_mid_line ? "\n" : "", line.c_str());
-  transcript_mid_line = false;
+  PrintLine(line);
+}
+
+void FlushReports() {
+  std::lock_guard lock(reports_mutex);
+  SayRepeats();
+  last_line.clear();
+  last_held_at = std::string::npos;
 }
 
 void HoldReports() {
@@ -60,6 +107,9 @@ std::string TakeHeldReports() {
   reports_held = false;
   std::string taken;
   taken.swap(held_reports);
+  // A repeat of the last line held is printed from now on, counted anew.
+  if (last_held_at != std::string::npos) last_line.clear();
+  last_held_at = std::string::npos;
   return taken;
 }
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "frontend/printable.h"
+
 namespace frontend {
 
 // The command's name ("vgapoly", "vgapoly-toolkit"), which begins every
@@ -19,6 +21,13 @@ std::string CommandName();
 // `message` for the user, as the line "NAME: message", printed on standard
 // error at once, or kept while reports are held. Safe from any thread.
 void Report(const std::string& message);
+
+// The same line reported again straight after itself is not repeated: held,
+// its one line ends "(N times)"; printed, the repeats are said in one line,
+// "(N more times)", before the next other report or at FlushReports.
+
+// Says what is still to be said of the reports: the run has ended.
+void FlushReports();
 
 // From now on, reports are kept rather than printed.
 void HoldReports();

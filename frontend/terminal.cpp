@@ -7,7 +7,8 @@
 // asks the machine for snapshots about 30 times a second and redraws only
 // what changed; an input thread turns the terminal's bytes into keys. A
 // report (a screenshot saved) shows for a few seconds on the terminal's last
-// line when the picture leaves it free. Ctrl+Z suspends as full-screen
+// line: over the screen's bottom row when the screen takes every row, which
+// is drawn again once the report has gone. Ctrl+Z suspends as full-screen
 // programs do: the host's signal thread gives the terminal back to the shell
 // (Suspend), stops the process, and on SIGCONT takes the terminal again and
 // has the whole screen redrawn (Resume). How a screen becomes the terminal's
@@ -310,6 +311,7 @@ void TerminalFrontEnd::RenderLoop() {
   std::uint8_t shown_mode = 0;
   int rows_taken = 0;  // by the screen shown
   std::string notice_shown;  // on the last line now
+  bool notice_covers = false;  // and over the screen's bottom row
   std::uint64_t serial = 0;
   std::string out;
   auto next_frame = std::chrono::steady_clock::now();
@@ -336,6 +338,9 @@ void TerminalFrontEnd::RenderLoop() {
         have_shown = false;
       }
       out.clear();
+      // A report that goes, or gives way to another, from over the
+      // screen's bottom row gives the row back: the screen is drawn again.
+      if (notice != notice_shown && notice_covers) screen_drawn = false;
       // A new mode or a new size leaves nothing of the old picture standing.
       const bool whole = !have_shown || size != shown_size || screen.mode != shown_mode;
       // Suspended, the shell has the terminal: nothing is written until Resume.
@@ -354,14 +359,13 @@ void TerminalFrontEnd::RenderLoop() {
         shown_size = size;
         shown_mode = screen.mode;
       }
-      // The report goes on the last line if the screen leaves it free; a
-      // redraw may have cleared it.
-      if ((draw || have_shown) && !suspended_ && rows_taken < size.rows &&
-          (notice != notice_shown || (draw && !notice.empty()))) {
-        NoticeLine(notice, size.rows, size.columns, out);
+      // The report goes on the last line, which a redraw may have cleared
+      // or drawn over. Where it lay over the screen, the redraw above has
+      // put the row back, and clearing the line would wipe it again.
+      if ((draw || have_shown) && !suspended_ && (notice != notice_shown || (draw && !notice.empty()))) {
+        if (!notice.empty() || !notice_covers) NoticeLine(notice, size.rows, size.columns, out);
         notice_shown = notice;
-      } else if (rows_taken >= size.rows) {
-        notice_shown.clear();
+        notice_covers = !notice.empty() && rows_taken >= size.rows;
       }
       if (!out.empty()) {
         const bool sent = Send(out, [this] { return Stopping() || suspend_asked_; });

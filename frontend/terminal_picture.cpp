@@ -23,6 +23,12 @@ constexpr int SYMBOL_CELL_PIXELS = 8;
 
 }  // namespace
 
+bool UnderMultiplexer(const char* term, const char* tmux, const char* sty) {
+  const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+  const auto starts = [&](const char* prefix) { return set(term) && std::strncmp(term, prefix, std::strlen(prefix)) == 0; };
+  return set(tmux) || set(sty) || starts("screen") || starts("tmux");
+}
+
 TerminalPicture::TerminalPicture() {
   gchar** env = g_get_environ();
   ChafaTermDb* db = chafa_term_db_get_default();
@@ -33,6 +39,13 @@ TerminalPicture::TerminalPicture() {
     pixel_mode = CHAFA_PIXEL_MODE_KITTY;
   } else if (chafa_term_info_have_seq(term_info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
     pixel_mode = CHAFA_PIXEL_MODE_SIXELS;
+  }
+  // tmux and screen draw the terminal anew from their own cells, and let
+  // no image through: the picture would stay blank. What reaches the
+  // terminal from them is text, so symbols. (A multiplexer that draws sixels
+  // itself says so when asked, and the front end asks: terminal_query.h.)
+  if (UnderMultiplexer(g_environ_getenv(env, "TERM"), g_environ_getenv(env, "TMUX"), g_environ_getenv(env, "STY"))) {
+    pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
   }
   const char* colorterm = g_environ_getenv(env, "COLORTERM");
   const bool says_truecolor =
@@ -70,8 +83,15 @@ void TerminalPicture::Fit(const TermSize& size) {
   }
   // Pixel graphics need the cell's size in pixels; without it, symbols.
   const bool pixels = pixel_mode != CHAFA_PIXEL_MODE_SYMBOLS && cell_width > 0 && cell_height > 0;
+  // A terminal moves the cursor below an image it has drawn, and scrolls
+  // the whole screen up when that is past the last row (and a sixel image
+  // ends on a six-pixel band, which may reach into the next row): the top
+  // row of the picture, and the caption on it, would be lost. So a picture
+  // in pixels leaves the last row free, whatever the protocol. Symbols are
+  // lines of text, the last with no line break after it, and may take every row.
+  const int rows_free = pixels && size.rows > 1 ? size.rows - 1 : size.rows;
   canvas_columns = std::min(size.columns, MAX_CANVAS_WIDTH / SYMBOL_CELL_PIXELS);
-  canvas_rows = std::min(size.rows, MAX_CANVAS_HEIGHT / SYMBOL_CELL_PIXELS);
+  canvas_rows = std::min(rows_free, MAX_CANVAS_HEIGHT / SYMBOL_CELL_PIXELS);
   if (pixels && pixel_mode == CHAFA_PIXEL_MODE_SIXELS) {
     // Sixels are shown pixel for pixel: fewer cells make a smaller image.
     canvas_columns = std::min(canvas_columns, std::max(1, MAX_CANVAS_WIDTH / cell_width));

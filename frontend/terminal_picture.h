@@ -19,6 +19,10 @@ namespace frontend {
 // Kitty keeps every image it was sent until told to drop them.
 inline constexpr char KITTY_DROP_IMAGES[] = "\x1b_Ga=d,q=2\x1b\\";
 
+// Whether the program runs inside tmux or screen, from TERM and the
+// variables they set (TMUX, STY): they pass no image protocol through.
+bool UnderMultiplexer(const char* term, const char* tmux, const char* sty);
+
 // The chafa side: what the terminal can show, and a canvas kept for the
 // current size.
 struct TerminalPicture {

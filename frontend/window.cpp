@@ -13,11 +13,13 @@
 // program keeps the main thread, and SDL sees a single thread throughout.
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -46,10 +48,37 @@ constexpr Uint32 FRAME_INTERVAL_MS = 16;   // ~60 Hz: at most one snapshot a ref
 constexpr Uint32 CURSOR_PHASE_MS = 250;    // on, off: two blinks a second
 constexpr int LARGEST_INITIAL_SCALE = 3;
 constexpr Uint32 NOTICE_MS = 4000;         // how long a report stays in the title bar
+// How long a display server may keep the window's thread waiting for its
+// answers before the user is told, and how often that thread is looked at.
+constexpr auto SERVER_PATIENCE = std::chrono::milliseconds(1500);
+constexpr auto SERVER_LOOK = std::chrono::milliseconds(100);
 
 // "vgapoly: mode 13h", "vgapoly: text mode": the program's name and what it shows.
 std::string Title(const std::string& program, std::uint8_t mode) {
   return program + (mode == pc::MODE_13H ? ": mode 13h" : ": text mode");
+}
+
+// Whether XDG_RUNTIME_DIR names a directory, where a Wayland server keeps its socket.
+bool RuntimeDirUsable() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  struct stat info {};
+  return dir != nullptr && *dir != '\0' && ::stat(dir, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Whether thread `tid` of this process is asleep, waiting for something
+// (state S in /proc), rather than running or waiting for a processor.
+bool Asleep(pid_t tid) {
+  if (tid <= 0) return false;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(tid));
+  std::FILE* file = std::fopen(path, "re");
+  if (file == nullptr) return false;
+  char line[512];
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  // "tid (name) S ...": the name may hold spaces and parentheses, the state follows the last ')'.
+  const char* end = read ? std::strrchr(line, ')') : nullptr;
+  return end != nullptr && end[1] == ' ' && end[2] == 'S';
 }
 
 class WindowFrontEnd final : public FrontEnd {
@@ -73,6 +102,26 @@ class WindowFrontEnd final : public FrontEnd {
     std::promise<std::string> opened;
     std::future<std::string> result = opened.get_future();
     thread_ = std::thread([this, &opened] { Run(opened); });
+    // A server that takes the connection and then answers nothing (stopped,
+    // or far away) holds this for as long as it likes; after a while the
+    // user hears which one it is. What counts is the time the window's
+    // thread spends asleep while it connects, waiting for the server's
+    // answers: on a busy machine it may be slow for want of a processor,
+    // which is no silence of the server's. A signal still ends the wait.
+    auto waited = std::chrono::milliseconds(0);
+    bool said = false;
+    while (result.wait_for(SERVER_LOOK) == std::future_status::timeout) {
+      if (said || !connecting_.load() || !Asleep(window_tid_.load())) continue;
+      waited += SERVER_LOOK;
+      if (waited < SERVER_PATIENCE) continue;
+      said = true;
+      std::string server;
+      {
+        std::lock_guard lock(trying_mutex_);
+        server = trying_;
+      }
+      Report("still waiting for the display server " + server + " to answer (Ctrl+C gives up)");
+    }
     why_not = result.get();
     if (!why_not.empty()) {
       thread_.join();
@@ -114,7 +163,7 @@ class WindowFrontEnd final : public FrontEnd {
     stopping_.store(true);
     if (thread_.joinable()) thread_.join();
     keys_.Stop();
-    transcript_.Finish();
+    transcript_.Finish(closed_.load());
   }
 
   void Console(std::string_view cp437) override { transcript_.Console(cp437); }
@@ -123,6 +172,7 @@ class WindowFrontEnd final : public FrontEnd {
  private:
   // Everything below runs on the window's thread.
   void Run(std::promise<std::string>& opened) {
+    window_tid_ = gettid();
     std::string why_not = Init();
     const bool ok = why_not.empty();
     if (!ok) Quit();
@@ -146,22 +196,44 @@ class WindowFrontEnd final : public FrontEnd {
       const char* variable = std::strcmp(server, "x11") == 0 ? "DISPLAY" : "WAYLAND_DISPLAY";
       const char* value = std::getenv(variable);
       if (value == nullptr || *value == '\0') continue;
+      const std::string tried = std::string(failures.empty() ? "" : "; ") + variable + "=" + Printable(value) + ": ";
+      // A Wayland socket named relative to XDG_RUNTIME_DIR cannot be found
+      // without it, and libwayland would say so on standard error in words
+      // of its own, unprefixed; the reason goes with the others instead.
+      if (std::strcmp(server, "wayland") == 0 && value[0] != '/' && !RuntimeDirUsable()) {
+        failures += tried + "XDG_RUNTIME_DIR is not set or not a directory, so its socket cannot be found";
+        continue;
+      }
+      {
+        std::lock_guard lock(trying_mutex_);
+        trying_ = std::string(variable) + "=" + Printable(value);
+      }
       SDL_SetHint(SDL_HINT_VIDEODRIVER, server);
-      if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      connecting_ = true;
+      const bool up = SDL_Init(SDL_INIT_VIDEO) == 0;
+      connecting_ = false;
+      if (up) {
         sdl_up_ = true;
         break;
       }
-      failures += std::string(failures.empty() ? "" : "; ") + variable + "=" + value + ": " + SDL_GetError();
+      failures += tried + Printable(SDL_GetError());
     }
     if (!sdl_up_) return "no display server reachable (" + failures + ")";
 
-    // --scale N, or the largest of the whole steps up to 3 that fits the desktop.
-    int scale = scale_;
-    if (scale == 0) {
-      SDL_Rect desktop{0, 0, SHAPE_WIDTH, SHAPE_HEIGHT};
-      if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-      scale = LARGEST_INITIAL_SCALE;
-      while (scale > 1 && (SHAPE_WIDTH * scale > desktop.w || SHAPE_HEIGHT * scale > desktop.h)) --scale;
+    // --scale N, or the largest of the whole steps up to 3 that fits the
+    // desktop. A window larger than the desktop cannot be seen whole, nor
+    // its title bar reached: N is brought down to what fits, and the user
+    // told; --fullscreen is the way to the whole screen.
+    SDL_Rect desktop{0, 0, SHAPE_WIDTH, SHAPE_HEIGHT};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
+    const auto fits = [&desktop](int n) { return SHAPE_WIDTH * n <= desktop.w && SHAPE_HEIGHT * n <= desktop.h; };
+    int scale = scale_ == 0 ? LARGEST_INITIAL_SCALE : scale_;
+    while (scale > 1 && !fits(scale)) --scale;
+    if (scale_ != 0 && scale != scale_) {
+      const auto size = [](int n) { return std::to_string(SHAPE_WIDTH * n) + " x " + std::to_string(SHAPE_HEIGHT * n); };
+      Report("--scale " + std::to_string(scale_) + " (" + size(scale_) + ") is larger than the desktop (" +
+             std::to_string(desktop.w) + " x " + std::to_string(desktop.h) + "): the window opens at --scale " +
+             std::to_string(scale) + " (" + size(scale) + "); --fullscreen fills the screen");
     }
 
     // Hidden until it is full screen, if it starts so: it shows once, as it stays.
@@ -277,6 +349,7 @@ class WindowFrontEnd final : public FrontEnd {
     switch (event.type) {
       case SDL_QUIT:
         // Closing the window ends the program at once, as a break would.
+        closed_ = true;
         if (machine) {
           machine->Break(pc::EXIT_WINDOW_CLOSED);
         } else {
@@ -337,6 +410,12 @@ class WindowFrontEnd final : public FrontEnd {
   }
 
   const std::string program_;
+  // The display server being tried, "DISPLAY=:0", for the word on a slow
+  // one; whether the window's thread (window_tid_) is connecting to it.
+  std::mutex trying_mutex_;
+  std::string trying_;
+  std::atomic<bool> connecting_{false};
+  std::atomic<pid_t> window_tid_{0};
   const int scale_;  // --scale, or 0
   const bool start_fullscreen_;
   const int key_fd_;  // standard input, when its bytes are keys; else -1
@@ -345,6 +424,7 @@ class WindowFrontEnd final : public FrontEnd {
   std::thread thread_;
   std::atomic<pc::Machine*> machine_{nullptr};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> closed_{false};  // the user closed the window
   // The latest report, handed over from whichever thread made it.
   std::mutex notice_mutex_;
   std::string notice_;

@@ -39,8 +39,8 @@ inline constexpr std::array EXIT_STATUSES = {
                "standard output could not be written (a full disk, /dev/full, a file size limit): the "
                "transcript, or the text of --help or --version; one line on standard error said what failed"},
     ExitStatus{EXIT_USAGE, false,
-               "a usage error: an unknown option, a display that cannot start, a capture directory "
-               "that cannot be used"},
+               "a usage error: an unknown option, an argument that is no option, a display that cannot "
+               "start, a capture directory that cannot be used or that another run is using"},
     ExitStatus{EXIT_CAPTURE_FAILED, false,
                "the run went to its end, but a --capture PNG could not be saved (each one said so on "
                "standard error)"},

@@ -12,10 +12,11 @@ build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-
 package=(dpkg-dev file)
 # The tests build the package too and check it with lintian; the manual pages
 # are rendered with groff; the front ends are shown to real terminals
-# (xterm, kitty) and a Wayland compositor (weston); GNU time gives a run's
+# (xterm, kitty; xterm also at a size in DejaVu Sans Mono) and a Wayland
+# compositor (weston); GNU time gives a run's
 # peak memory; digests come from libcrypto.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
-      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm kitty weston time libssl-dev)
+      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm fonts-dejavu-core kitty weston time libssl-dev)
 bench=(liballegro4-dev libsdl2-gfx-dev)
 # The browser's build runs the same CMake files, with Emscripten's compilers.
 web=(emscripten cmake make pkg-config)

@@ -8,8 +8,9 @@
 # xterm-vt420, xterm as it starts by default, has no sixels and says so: the
 # picture comes in Unicode blocks, no sixel sent, still 4:3 (its colours are
 # xterm's 256, so they are not compared). Ctrl+C then ends the run with a
-# break. Skipped when the terminal is not installed.
-# Usage: graphics_terminal.sh xterm|xterm-vt420|kitty VGAPOLY PICTURE_MATCH
+# break. xterm-80x24 is the VT340 at 80 x 24 in DejaVu Sans Mono, where the
+# picture is as tall as the screen. Skipped when the terminal is not installed.
+# Usage: graphics_terminal.sh xterm|xterm-80x24|xterm-vt420|kitty VGAPOLY PICTURE_MATCH
 set -u
 terminal=$1 bin=$(realpath "$2") picture_match=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,6 +52,12 @@ case $terminal in
     xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
       -bg black -fg white -geometry 100x40 -e "$work/run.sh" 2>"$work/terminal.err" &
     image='\eP[0-9;]*q' ;;
+  xterm-80x24)
+    # Its picture takes the screen's height, which draws it to the last
+    # row: one that reached it would scroll the caption away.
+    xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+      -fa 'DejaVu Sans Mono' -fs 10 -bg black -fg white -geometry 80x24 -e "$work/run.sh" 2>"$work/terminal.err" &
+    image='\eP[0-9;]*q' ;;
   xterm-vt420)
     xterm -bg black -fg white -geometry 100x40 -e "$work/run.sh" 2>"$work/terminal.err" &
     image= ;;
@@ -71,6 +78,20 @@ key() { xdotool key "$1" 2>/dev/null; }
 wait_for 100 test -s "$work/cap/01.png" || fail "the program did not reach the opening screen"
 key space
 wait_for 50 test -s "$work/cap/02.png" || fail "no key reached the program"
+# The title's caption, "Original line routine....", as the terminal shows
+# it: a box of lit pixels a text row high (not yet the opening text, which
+# the terminal may still show). Held to the picture of the pass below.
+caption=
+caption_shown() {
+  xwd -id "$wid" -silent >"$work/title.xwd" || return 1
+  caption=$("$picture_match" --any "$work/title.xwd" "$work/cap/02.png" 2>&1) || return 1
+  local h
+  read -r _ _ _ _ h _ <<<"$caption"
+  [ "$h" -lt 60 ]
+}
+if [ -n "$image" ]; then
+  wait_for 50 caption_shown || fail "the $terminal shows no caption at the title: $caption"
+fi
 key space
 wait_for 200 test -s "$work/cap/03.png" || fail "pass 1 did not end"
 if [ -n "$image" ]; then
@@ -94,6 +115,22 @@ shown_right() {
 }
 wait_for 50 shown_right || fail "the $terminal picture is not the frame: $verdict"
 echo "$terminal: $verdict"
+
+# The picture whole from its top row: an image that reached the terminal's
+# last row would make it scroll, and the picture's top row would be gone,
+# which the close share above forgives. At the title that row holds the
+# caption: it must stand at the top of the picture of the pass, its full
+# height, neither cut nor scrolled away.
+if [ -n "$image" ]; then
+  read -r _ _ picture_y _ picture_h _ <<<"$verdict"
+  read -r _ _ caption_y _ caption_h _ <<<"$caption"
+  read -r _ _ frame_y _ frame_h _ <<<"$("$picture_match" --any "$work/cap/02.png" "$work/cap/02.png")"
+  # A frame row is picture_h / 200 pixels of the shot; a scaled edge may blur by one.
+  awk -v py="$picture_y" -v ph="$picture_h" -v cy="$caption_y" -v ch="$caption_h" -v fy="$frame_y" -v fh="$frame_h" \
+    'BEGIN { row = ph / 200; exit !(cy - py >= (fy - 1) * row - 1 && cy - py <= (fy + 1) * row + 1 && ch >= (fh - 1) * row) }' ||
+    fail "the $terminal caption is not whole at the picture's top: caption $caption; picture $verdict; in the frame rows $frame_y + $frame_h"
+  echo "$terminal: caption $caption"
+fi
 
 key ctrl+c
 wait_for 50 test -s "$work/status" || fail "Ctrl+C did not end the program"

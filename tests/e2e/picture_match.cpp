@@ -1,11 +1,12 @@
 // picture_match: whether a screenshot of a real terminal or desktop shows a
 // captured mode-13h frame as it is, for the end-to-end scripts.
-//   picture_match SHOT FRAME.png
+//   picture_match [--any] SHOT FRAME.png
 // SHOT is a window dump from xwd (ZPixmap, 24 or 32 bits) or an RGB(A) PNG,
 // with the picture on a black background; FRAME.png is the capture of the
 // same screen (320 x 200, paletted). The picture is found as the box of the
 // shot's rows and columns that are not black, matched to the same box in
-// the frame. One line says what was found:
+// the frame; with --any, a row or column with one pixel lit counts, for a
+// frame that is black but for a line of text. One line says what was found:
 //   box X Y W H shape R compared N close F
 // R is the width over the height the whole frame takes in the shot (4:3 on a
 // VGA monitor: 1.333); F is the share of the compared pixels, those inside
@@ -109,8 +110,9 @@ struct Box {
 bool Black(const Rgb& c) { return c.r < 16 && c.g < 16 && c.b < 16; }
 
 // The box of the rows and columns that are lit for a sixteenth of their
-// length at least: a picture is lit across, a mouse pointer is a speck.
-Box LitBox(const Picture& picture) {
+// length at least: a picture is lit across, a mouse pointer is a speck. With
+// `any`, for one pixel.
+Box LitBox(const Picture& picture, bool any) {
   std::vector<int> in_row(picture.height), in_column(picture.width);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
@@ -119,10 +121,10 @@ Box LitBox(const Picture& picture) {
       ++in_column[x];
     }
   }
-  const auto lit = [](const std::vector<int>& counts, int length) {
+  const auto lit = [any](const std::vector<int>& counts, int length) {
     int first = -1, last = -1;
     for (int i = 0; i < static_cast<int>(counts.size()); ++i) {
-      if (counts[i] * 16 < length) continue;
+      if (counts[i] == 0 || (!any && counts[i] * 16 < length)) continue;
       if (first < 0) first = i;
       last = i;
     }
@@ -154,14 +156,15 @@ bool Flat(const Picture& frame, int x, int y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: picture_match SHOT FRAME.png\n");
+  const bool any = argc == 4 && std::string(argv[1]) == "--any";
+  if (argc != 3 && !any) {
+    std::fprintf(stderr, "usage: picture_match [--any] SHOT FRAME.png\n");
     return 2;
   }
-  const Picture shot = Read(argv[1]);
-  const Picture frame = Read(argv[2]);
-  const Box shown = LitBox(shot);
-  const Box drawn = LitBox(frame);
+  const Picture shot = Read(argv[argc - 2]);
+  const Picture frame = Read(argv[argc - 1]);
+  const Box shown = LitBox(shot, any);
+  const Box drawn = LitBox(frame, any);
   // How large the whole frame is in the shot, from the lit parts of each.
   const double scale_x = double(shown.w) / drawn.w;
   const double scale_y = double(shown.h) / drawn.h;

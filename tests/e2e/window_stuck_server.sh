@@ -47,7 +47,9 @@ ends_by() {  # ends_by SIGNAL STATUS
   status=$?
   echo "$signal: status $status after $((($(date +%s%N) - start) / 1000000)) ms"
   [ "$status" -eq "$want" ] || fail "$signal: exit status $status, expected $want"
-  [ -s "$work/$signal.err" ] && fail "$signal: something on standard error: $(head -3 "$work/$signal.err")"
+  # The word that the server is being waited for may have come on a slow machine; nothing else.
+  grep -v '^vgapoly: still waiting for the display server ' "$work/$signal.err" | grep -q . &&
+    fail "$signal: something on standard error: $(head -3 "$work/$signal.err")"
 }
 
 # stuck_mid_run SIGNALS TENTHS: the window up on the late server, the server

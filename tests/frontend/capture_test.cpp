@@ -304,4 +304,20 @@ TEST(CaptureTest, PrepareMakesMissingDirectoriesAndRefusesWhatCannotHoldFiles) {
   }
 }
 
+// One run at a time into a directory: a second is refused while the
+// first holds it (a second process opens it as this one does, to its own
+// open file), and takes it once the first has let go.
+TEST(CaptureTest, ADirectoryInUseByAnotherRunIsRefusedUntilItEnds) {
+  TempDir dir;
+  std::string error;
+  const int first = frontend::OpenCaptureDir(dir.path().string(), error);
+  ASSERT_GE(first, 0) << error;
+  EXPECT_EQ(Prepare(dir.path()), "capture directory " + dir.path().string() +
+                                     " is in use by another run now: name another directory, or wait for that run "
+                                     "to end");
+  ::close(first);
+  EXPECT_EQ(Prepare(dir.path()), "");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{}) << "the lock leaves nothing in the directory";
+}
+
 }  // namespace

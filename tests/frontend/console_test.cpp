@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -54,6 +55,34 @@ struct Pipe {
   }
 };
 
+// Standard error into a file of its own while it lives; Take gives it back
+// and returns what was written.
+class StderrInFile {
+ public:
+  StderrInFile() : log_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    if (log_ != nullptr) dup2(fileno(log_), STDERR_FILENO);
+  }
+  ~StderrInFile() { Take(); }
+  int fd() const { return log_ != nullptr ? fileno(log_) : -1; }
+  std::string Take() {
+    if (log_ == nullptr) return {};
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    std::string text(4096, '\0');
+    text.resize(static_cast<std::size_t>(std::max<ssize_t>(0, pread(fileno(log_), text.data(), text.size(), 0))));
+    std::fclose(log_);
+    log_ = nullptr;
+    return text;
+  }
+
+ private:
+  FILE* log_;
+  int saved_ = -1;
+};
+
 TEST(Transcript, EachScreenStartsOnALineOfItsOwn) {
   Pipe out;
   {
@@ -81,13 +110,10 @@ TEST(Transcript, EachScreenStartsOnALineOfItsOwn) {
 // each report takes a line of its own between the transcript's, and the
 // line break the report has given is not given again at the next screen.
 TEST(Transcript, AReportOnTheSameFileTakesALineOfItsOwn) {
-  FILE* log = std::tmpfile();
-  ASSERT_NE(log, nullptr);
-  std::fflush(stderr);
-  const int saved_stderr = dup(STDERR_FILENO);
-  dup2(fileno(log), STDERR_FILENO);
+  StderrInFile log;
+  ASSERT_GE(log.fd(), 0);
   {
-    Transcript transcript(fileno(log));
+    Transcript transcript(log.fd());
     transcript.Console("That's 959000 polygons in 10 seconds\nAbout 95900 polys per second");
     Report("screenshot saved to vgapoly-0001.png");
     transcript.ModeSet();
@@ -98,19 +124,38 @@ TEST(Transcript, AReportOnTheSameFileTakesALineOfItsOwn) {
     transcript.Console("That's 1 polygons in 10 seconds\n");
     transcript.Finish();
   }
-  std::fflush(stderr);
-  dup2(saved_stderr, STDERR_FILENO);
-  close(saved_stderr);
-  std::string text(4096, '\0');
-  text.resize(pread(fileno(log), text.data(), text.size(), 0));
-  std::fclose(log);
-  EXPECT_EQ(text,
+  EXPECT_EQ(log.Take(),
             "That's 959000 polygons in 10 seconds\nAbout 95900 polys per second\n"
             "vgapoly: screenshot saved to vgapoly-0001.png\n"
             "Optimised line aglorithm....\n"
             "vgapoly: screenshot saved to vgapoly-0002.png\n"
             "vgapoly: screenshot saved to vgapoly-0003.png\n"
             "That's 1 polygons in 10 seconds\n");
+}
+
+// F12 held against a full directory: one line with a count, not one per
+// press, whether the reports are printed at once or held for the end; a
+// different line between two runs of repeats starts a count of its own.
+TEST(Reports, TheSameLineAgainIsSaidOnceWithACount) {
+  const std::string full = "screenshot not saved: vgapoly-0001.png to vgapoly-9999.png all exist";
+  StderrInFile log;
+  ASSERT_GE(log.fd(), 0);
+  for (int i = 0; i < 91; ++i) Report(full);
+  Report("screenshot saved to vgapoly-0001.png");
+  Report(full);
+  Report(full);
+  FlushReports();
+  EXPECT_EQ(log.Take(), "vgapoly: " + full + "\nvgapoly: " + full + " (90 more times)\n" +
+                         "vgapoly: screenshot saved to vgapoly-0001.png\n" + "vgapoly: " + full + "\nvgapoly: " + full +
+                         " (once more)\n");
+
+  HoldReports();
+  for (int i = 0; i < 91; ++i) Report(full);
+  Report("screenshot saved to vgapoly-0002.png");
+  Report(full);
+  EXPECT_EQ(TakeHeldReports(), "vgapoly: " + full + " (91 times)\n" + "vgapoly: screenshot saved to vgapoly-0002.png\n" +
+                                   "vgapoly: " + full + "\n");
+  FlushReports();
 }
 
 TEST(Transcript, CodePage437BecomesUtf8) {

@@ -64,6 +64,8 @@ lintian --info --display-info "$deb" >"$work/lintian" 2>&1
 grep -v 'running with root privileges' "$work/lintian" | grep -v '^N:' >"$work/tags"
 cat "$work/tags"
 grep -q '^[EW]: ' "$work/tags" && fail "lintian reports errors or warnings"
+# The binaries carry Debian's usual hardening: fortified functions, bound at start-up.
+grep -E 'hardening-no-(bindnow|fortify-functions)' "$work/tags" && fail "lintian finds hardening missing"
 
 # Into a root of its own: dpkg installs it, the command runs from there,
 # and removing it leaves nothing of it. dpkg needs to be root for this.
