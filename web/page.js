@@ -36,7 +36,7 @@ const VgapolyPage = (() => {
 
   let program = 'vgapoly';
   let title = '';
-  let canvas, context, monitor, stage, panel, transcript, statusLine, failure, calmSwitch;
+  let canvas, context, monitor, stage, panel, controls, transcript, statusLine, failure, calmSwitch;
   let buttons = {};
   let screenshots = 0;
   let draws = 0;
@@ -266,6 +266,11 @@ const VgapolyPage = (() => {
            focus === canvas || focus === monitor;
   }
 
+  // The screen takes the focus, without the page scrolling to it.
+  function focusScreen() {
+    canvas.focus({ preventScroll: true });
+  }
+
   function control(what) {
     if (typeof Module === 'object' && typeof Module._vgapoly_page_control === 'function') {
       Module._vgapoly_page_control(what);
@@ -288,12 +293,21 @@ const VgapolyPage = (() => {
       fitPicture();
       return;
     }
-    const beside = getComputedStyle(stage).flexDirection === 'row';
-    const gap = parseFloat(getComputedStyle(stage).rowGap) || 0;
-    const width = monitor.clientWidth;
+    const style = getComputedStyle(stage);
+    const beside = style.flexDirection === 'row';
     const top = stage.getBoundingClientRect().top + window.scrollY;
-    const below = beside ? 0 : panel.offsetHeight + gap;
-    const room = window.innerHeight - top - below - 8;
+    let width, room;
+    if (beside) {
+      // A phone on its side: the controls keep the width they need.
+      room = window.innerHeight - top - 8;
+      const gap = parseFloat(style.columnGap) || 0;
+      width = Math.max(Math.min(stage.clientWidth - controls.scrollWidth - gap, room * 4 / 3), 160);
+      monitor.style.width = `${Math.floor(width)}px`;
+    } else {
+      monitor.style.width = '';
+      width = monitor.clientWidth;
+      room = window.innerHeight - top - panel.offsetHeight - (parseFloat(style.rowGap) || 0) - 8;
+    }
     const wanted = width * 3 / 4;
     const height = Math.max(Math.min(room, wanted), Math.min(200, wanted));
     monitor.style.height = `${Math.floor(height)}px`;
@@ -342,7 +356,7 @@ const VgapolyPage = (() => {
         setState(document.body.dataset.state,
                  'This page was away during a pass, so its count will be low. Run again to time it afresh.');
       }
-      canvas.focus();
+      focusScreen();
     });
   }
 
@@ -400,6 +414,7 @@ const VgapolyPage = (() => {
     monitor = document.getElementById('monitor');
     stage = document.getElementById('stage');
     panel = document.getElementById('panel');
+    controls = document.getElementById('controls');
     transcript = document.getElementById('transcript');
     statusLine = document.getElementById('status');
     failure = document.getElementById('failure');
@@ -432,12 +447,12 @@ const VgapolyPage = (() => {
     setInterval(() => cursorAt && !document.hidden && blink(), CURSOR_PHASE_MS / 5);
     // A tap or a click on the screen is a key.
     monitor.addEventListener('click', () => {
-      canvas.focus();
+      focusScreen();
       if (['key', 'running'].includes(document.body.dataset.state)) control(CONTROL_KEY);
     });
     const thenScreen = action => () => {
       action();
-      canvas.focus();
+      focusScreen();
     };
     buttons.continue.addEventListener('click', thenScreen(() => control(CONTROL_KEY)));
     buttons.break.addEventListener('click', thenScreen(() => control(CONTROL_BREAK)));
@@ -446,7 +461,7 @@ const VgapolyPage = (() => {
     buttons.screenshot.addEventListener('click', thenScreen(screenshot));
     document.addEventListener('fullscreenchange', () => {
       layOut();
-      canvas.focus();
+      focusScreen();
     });
     window.addEventListener('resize', layOut);
     new ResizeObserver(layOut).observe(document.documentElement);
@@ -480,7 +495,7 @@ const VgapolyPage = (() => {
     script.onerror = () => failed(`The program could not be loaded (${program}.js did not arrive). ` +
                                   'Check the connection and reload the page.');
     document.body.append(script);
-    canvas.focus();
+    focusScreen();
   }
 
   if (document.readyState === 'loading') {
