@@ -68,9 +68,11 @@ export function serveSite(dir, port = 0) {
       response.end(file ? 'not found\n' : 'bad request\n');
       return;
     }
-    // The gzip form, when there is one and the browser takes it; the type
-    // stays the file's own, and caches keep the two forms apart.
-    const hasGzip = extname(file) !== '.gz' && (await fileInfo(`${file}.gz`));
+    // The gzip form, when there is one no older than the file and the
+    // browser takes it; the type stays the file's own, and caches keep the
+    // two forms apart.
+    const zipped = extname(file) !== '.gz' && (await fileInfo(`${file}.gz`));
+    const hasGzip = zipped && zipped.mtimeMs >= info.mtimeMs ? zipped : null;
     const gzip = hasGzip && takesGzip(request.headers['accept-encoding']);
     const headers = {
       'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
