@@ -155,8 +155,11 @@ try {
     await page.setViewport({ width: 1280, height: 1000 });
     page.on('pageerror', error => complaints.push(`page error: ${error.message}`));
     page.on('console', message => {
-      // The program's own standard error is printed there too, and is no complaint.
-      if (['error', 'warn', 'warning'].includes(message.type()) && !message.text().startsWith('vgapoly: ')) complaints.push(`${message.type()}: ${message.text()}`);
+      // The program's own standard error is printed there too, and is no
+      // complaint; nor is Chromium's advice on this test's own readbacks.
+      const text = message.text();
+      const expected = text.startsWith('vgapoly: ') || text.startsWith('Canvas2D: Multiple readback');
+      if (['error', 'warn', 'warning'].includes(message.type()) && !expected) complaints.push(`${message.type()}: ${text}`);
     });
     await page.evaluateOnNewDocument(pageHelpers);
     return page;
