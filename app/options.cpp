@@ -115,6 +115,11 @@ std::string TakeScale(const std::string& value, Settings& settings) {
   return {};
 }
 
+std::string TakeCalm(const std::string&, Settings& settings) {
+  settings.front_end.calm = true;
+  return {};
+}
+
 std::string TakeHelp(const std::string&, Settings& settings) {
   settings.help = true;
   return {};
@@ -135,6 +140,10 @@ const Option OPTIONS[] = {
      "in the window: open it at N x 320 x 240, N from 1 to 16 (by default the largest of 1, 2 and 3 that "
      "fits the desktop)",
      nullptr, TakeScale},
+    {"--calm", nullptr, nullptr,
+     "in the window and the terminal: draw a moving picture about twice a second, not at every frame, for "
+     "anyone whom rapid flashing troubles; the program runs as fast as ever",
+     nullptr, TakeCalm},
     {"--capture", nullptr, "DIR",
      "save a PNG of every screen into DIR, one at each key wait and one of the final screen, numbered in "
      "order: DIR/01.png, DIR/02.png, ... DIR/99.png, DIR/100.png, ...",

@@ -31,7 +31,6 @@
 #include "frontend/frontend.h"
 #include "frontend/keys.h"
 #include "frontend/page_keys.h"
-#include "frontend/picture_box.h"
 #include "frontend/text_image.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
@@ -54,6 +53,13 @@ EM_JS(void, page_waiting, (int waiting), { VgapolyPage.waiting(waiting != 0); })
 EM_JS(void, page_screenshot, (), { VgapolyPage.screenshot(); });
 EM_JS(void, page_toggle_fullscreen, (), { VgapolyPage.toggleFullscreen(); });
 EM_JS(void, page_wake, (), { VgapolyPage.wake(); });
+// Whether a key pressed now is meant for the program: the focus is on the
+// screen or on nothing in particular, not on a button or the transcript.
+EM_JS(int, page_takes_keys, (), { return VgapolyPage.takesKeys() ? 1 : 0; });
+// How long a pass's picture stays up before the next: a frame, half a
+// second when the reader has asked for calm, or a negative time while the
+// page is hidden and nothing is drawn at all.
+EM_JS(double, page_paint_interval, (int moving), { return VgapolyPage.paintInterval(moving !== 0); });
 // Hands the thread to the page for `ms` milliseconds, or until page_wake;
 // with 0, just long enough for the page to take its events and draw.
 EM_ASYNC_JS(void, page_pause, (double ms), { await VgapolyPage.pause(ms); });
@@ -62,33 +68,27 @@ constexpr double FRAME_MS = 1000.0 / 60;  // the page's turns, at most one a ref
 constexpr double KEY_WAIT_TURN_MS = 250;  // a key wait looks again at least this often
 constexpr double CLOCK_STEP_MS = 0.1;     // the coarsest step of a page's clock
 constexpr double POLL_STEP_MS = 0.001;    // how far each read of 3DAh moves it on between steps
-constexpr char SCREEN[] = "#screen";      // the canvas, which takes the keys
-constexpr char MONITOR[] = "#monitor";    // the black room around it
 
 // A colour as ImageData holds it.
 std::uint32_t Rgba(const Rgb& colour) {
   return 0xFF000000u | std::uint32_t{colour.blue} << 16 | std::uint32_t{colour.green} << 8 | colour.red;
 }
 
-// The canvas in the largest 4:3 box that fits the monitor, in whole steps
-// of the screen's own pixels, as the window places its picture.
-void FitPicture() {
-  double width = 0, height = 0;
-  if (emscripten_get_element_css_size(MONITOR, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) return;
-  const double ratio = emscripten_get_device_pixel_ratio();
-  const Box box = PictureBox(static_cast<int>(width * ratio), static_cast<int>(height * ratio));
-  emscripten_set_element_css_size(SCREEN, box.width / ratio, box.height / ratio);
-}
+class PageFrontEnd;
+PageFrontEnd* the_page = nullptr;  // the one running, for the page's buttons
 
 class PageFrontEnd final : public FrontEnd, private pc::Clock {
  public:
   explicit PageFrontEnd(bool draw) : draw_(draw) {}
   ~PageFrontEnd() override { Stop(); }
 
+  // Keys are heard on the whole document, and taken while the focus is on
+  // the screen or on the page itself (page_takes_keys).
   void Start(pc::Machine& machine) override {
     machine_ = &machine;
     machine.UseClock(this);
-    emscripten_set_keydown_callback(SCREEN, this, true, &PageFrontEnd::OnKeyDown);
+    the_page = this;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageFrontEnd::OnKeyDown);
     machine.Capture(live_);
     page_mode(live_.mode);
     if (draw_) Paint(live_);
@@ -97,7 +97,8 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
   // The last screen stays on the page, and the machine keeps nothing of the page's.
   void Stop() override {
     if (machine_ == nullptr) return;
-    emscripten_set_keydown_callback(SCREEN, nullptr, true, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+    the_page = nullptr;
     Show();
     machine_->UseClock(nullptr);
     machine_ = nullptr;
@@ -174,13 +175,18 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
     page_waiting(0);
   }
 
-  // The page's turn: the screen drawn (once a refresh at most), then the
-  // thread handed over for `ms`; the turn's end on both clocks.
+  // The page's turn: the screen drawn (once a refresh at most, or as
+  // seldom as the page asks), then the thread handed over for `ms`; the
+  // turn's end on both clocks. The program runs on the same whatever is
+  // drawn; only the copies of the screen are fewer.
   void TakeTurn(double ms) {
     const double now = emscripten_get_now();
     if (draw_ && now >= next_paint_ms_) {
-      Show();
-      next_paint_ms_ = now + FRAME_MS;
+      const double interval = page_paint_interval(live_.mode == pc::MODE_13H);
+      if (interval >= 0) {
+        Show();
+        next_paint_ms_ = now + std::max(interval, FRAME_MS);
+      }
     }
     page_pause(ms);
     turn_ms_ = emscripten_get_now();
@@ -190,8 +196,24 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
   // ---- Keys, while the program has given way ----
 
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+    if (!page_takes_keys()) return EM_FALSE;
     return static_cast<PageFrontEnd*>(self)->KeyDown(*event) ? EM_TRUE : EM_FALSE;
   }
+
+ public:
+  // A tap on the screen, or the page's Continue button: a key, as Enter.
+  void Press() {
+    for (std::uint8_t code : DosCodes(Key::Enter)) machine_->PushKey(code);
+    page_wake();
+  }
+
+  // The page's Break button, as Ctrl+C.
+  void Break() {
+    machine_->Break(pc::EXIT_BREAK);
+    page_wake();
+  }
+
+ private:
 
   bool KeyDown(const EmscriptenKeyboardEvent& event) {
     const PageKey key =
@@ -269,39 +291,26 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
   std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(TEXT_IMAGE_PIXELS);
 };
 
-EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
-  FitPicture();
-  return EM_FALSE;
-}
-
-EM_BOOL OnFullscreenChange(int, const EmscriptenFullscreenChangeEvent*, void*) {
-  FitPicture();
-  return EM_FALSE;
-}
-
-// The picture keeps its box for as long as the page is open, the program
-// running or not: the layout is the page's, and needs nothing of the machine.
-void FitPictureFromNowOn() {
-  static bool fitting = false;
-  if (!fitting) {
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnResize);
-    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false, OnFullscreenChange);
-    fitting = true;
-  }
-  FitPicture();
-}
-
 std::unique_ptr<FrontEnd> CreateDrawn(const Options&, std::string&) {
-  FitPictureFromNowOn();
   return std::make_unique<PageFrontEnd>(true);
 }
 
 std::unique_ptr<FrontEnd> CreateBlank(const Options&, std::string&) {
-  FitPictureFromNowOn();
   return std::make_unique<PageFrontEnd>(false);
 }
 
 }  // namespace
+
+// What the page's own controls do (web/page.js): 0, a key; 1, a break.
+// Nothing while no program runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void vgapoly_page_control(int what) {
+  if (the_page == nullptr) return;
+  if (what == 1) {
+    the_page->Break();
+  } else {
+    the_page->Press();
+  }
+}
 
 extern const Driver PAGE_DRIVER = {
     "page",

@@ -20,12 +20,19 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"ArrowRight", Key::Right}, {"Home", Key::Home},        {"End", Key::End},
     {"PageUp", Key::PageUp},  {"PageDown", Key::PageDown},  {"Insert", Key::Insert},
     {"Delete", Key::Delete},  {"F1", Key::F1},              {"F2", Key::F2},
-    {"F3", Key::F3},          {"F4", Key::F4},              {"F5", Key::F5},
-    {"F6", Key::F6},          {"F7", Key::F7},              {"F8", Key::F8},
-    {"F9", Key::F9},          {"F10", Key::F10},            {"F11", Key::F11},
-    {"Enter", Key::Enter},    {"Escape", Key::Escape},      {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},
+    {"F3", Key::F3},          {"F4", Key::F4},              {"F6", Key::F6},
+    {"F7", Key::F7},          {"F8", Key::F8},              {"F9", Key::F9},
+    {"F10", Key::F10},        {"Enter", Key::Enter},        {"Escape", Key::Escape},
+    {"Backspace", Key::Backspace},
 };
+
+// Keys a reader of any web page expects the browser to keep: Tab moves the
+// focus on (so the screen is no trap), F5 reloads, F11 goes full screen.
+constexpr std::string_view BROWSER_KEYS[] = {"Tab", "F5", "F11"};
+
+// Ctrl with these letters reloads, goes to the address bar, opens or closes
+// a tab or a window, finds or prints; they stay the browser's too.
+constexpr std::string_view BROWSER_CTRL_LETTERS = "rltwnfp";
 
 // The one character `text` holds, or 0 when it holds none or more than one
 // (a key's name, such as "Shift", or a dead key's "Dead").
@@ -71,9 +78,14 @@ PageKey PageKeyDown(const KeyEvent& event) {
   // Cmd (and Windows key) chords belong to the browser and the desktop.
   if (event.meta) return {};
   if (event.alt && !event.ctrl) return event.key == "Enter" ? PageKey{Action::FULLSCREEN, {}} : PageKey{};
+  for (std::string_view key : BROWSER_KEYS) {
+    if (event.key == key) return {};
+  }
   if (event.ctrl && !event.alt) {
     // Ctrl with a letter types its control code; Ctrl+C is 3, the break.
+    // Ctrl with + or - (zoom) has no letter and is the browser's as well.
     const char letter = LetterOf(event);
+    if (letter != 0 && BROWSER_CTRL_LETTERS.find(letter) != std::string_view::npos) return {};
     return letter != 0 ? PageKey{Action::INPUT, KeyInput::Code(static_cast<std::uint8_t>(letter - 'a' + 1))} : PageKey{};
   }
   for (const NamedKey& named : NAMED_KEYS) {

@@ -24,7 +24,8 @@ struct PageKey {
   // INPUT: the key or code goes to the program (code 3, Ctrl+C, is a break
   // there). The rest are the page's own, as in the window: F12 saves a
   // screenshot, Pause (Ctrl+Break) breaks, Alt+Enter switches full screen.
-  // NOTHING leaves the key to the browser (Shift alone, Cmd+C, a dead key).
+  // NOTHING leaves the key to the browser (Shift alone, Cmd+C, a dead key,
+  // Tab, F5, Ctrl+R).
   enum class Action { NOTHING, INPUT, SCREENSHOT, BREAK, FULLSCREEN };
   Action action = Action::NOTHING;
   KeyInput input;  // for INPUT

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/calm_pace.h"
 #include "frontend/frontend.h"
 #include "frontend/key_parser.h"
 #include "frontend/key_reader.h"
@@ -71,7 +72,7 @@ class TerminalFrontEnd final : public FrontEnd {
  public:
   // Draws on `out_fd`; keys from `in_fd`, parsed as a terminal's when
   // `in_is_terminal` (and then in raw mode), else taken as they come.
-  TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal);
+  TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal, bool calm);
   ~TerminalFrontEnd() override;
 
   void Start(pc::Machine& machine) override;
@@ -98,6 +99,7 @@ class TerminalFrontEnd final : public FrontEnd {
   // own flags. -1 when it cannot be opened; out_fd_ is written then.
   int write_fd_ = -1;
   bool in_is_terminal_;
+  CalmPace calm_;  // the render thread's
   pc::Machine* machine_ = nullptr;
   TtyMode tty_;
   KeyReader keys_;
@@ -124,8 +126,8 @@ class TerminalFrontEnd final : public FrontEnd {
   bool stopped_ = false;        // under screen_mutex_
 };
 
-TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal)
-    : in_fd_(in_fd), out_fd_(out_fd), in_is_terminal_(in_is_terminal) {}
+TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal, bool calm)
+    : in_fd_(in_fd), out_fd_(out_fd), in_is_terminal_(in_is_terminal), calm_(calm) {}
 
 TerminalFrontEnd::~TerminalFrontEnd() { Stop(); }
 
@@ -344,7 +346,10 @@ void TerminalFrontEnd::RenderLoop() {
       // A new mode or a new size leaves nothing of the old picture standing.
       const bool whole = !have_shown || size != shown_size || screen.mode != shown_mode;
       // Suspended, the shell has the terminal: nothing is written until Resume.
-      const bool draw = have_screen && !suspended_ && (!screen_drawn || whole);
+      // Calm, a pass's picture waits its turn unless the whole screen is due.
+      const auto now = std::chrono::steady_clock::now();
+      const bool draw = have_screen && !suspended_ &&
+                        (whole || (!screen_drawn && calm_.Due(screen.mode, now)));
       if (draw) {
         if (whole) out += "\x1b[0m\x1b[2J";
         if (screen.mode == pc::MODE_13H) {
@@ -356,6 +361,7 @@ void TerminalFrontEnd::RenderLoop() {
           rows_taken = TextFrame(screen, size, out);
         }
         screen_drawn = true;
+        calm_.Shown(screen.mode, now);
         shown_size = size;
         shown_mode = screen.mode;
       }
@@ -405,7 +411,7 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
     why_not = "standard input is not a terminal";
     return nullptr;
   }
-  return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, in_terminal);
+  return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, in_terminal, options.calm);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "frontend/console.h"
+#include "frontend/calm_pace.h"
 #include "frontend/frontend.h"
 #include "frontend/key_reader.h"
 #include "frontend/keys.h"
@@ -93,6 +94,7 @@ class WindowFrontEnd final : public FrontEnd {
       : program_(options.program),
         scale_(options.scale),
         start_fullscreen_(options.fullscreen),
+        calm_(options.calm),
         key_fd_(isatty(STDIN_FILENO) ? -1 : STDIN_FILENO),
         transcript_(STDOUT_FILENO) {}
   ~WindowFrontEnd() override { Stop(); }
@@ -275,7 +277,9 @@ class WindowFrontEnd final : public FrontEnd {
         if (stopping_.load()) return;
       }
       TakeFinalScreen();
-      if (machine && !ended_ && machine->LatestSnapshot(incoming_, &serial)) ShowIncoming();
+      // Calm, a pass's snapshot may wait its turn; a newer one takes its place meanwhile.
+      if (machine && !ended_ && machine->LatestSnapshot(incoming_, &serial)) incoming_waiting_ = true;
+      if (incoming_waiting_ && calm_.Due(incoming_.mode, CalmPace::Clock::now())) ShowIncoming();
       UpdateTitle();
       const bool cursor_now = (SDL_GetTicks() / CURSOR_PHASE_MS) % 2 == 0;
       if (cursor_now != cursor_on_) {
@@ -302,7 +306,9 @@ class WindowFrontEnd final : public FrontEnd {
 
   // Makes the snapshot in `incoming_` the one shown, unless it already is.
   void ShowIncoming() {
+    incoming_waiting_ = false;
     if (have_screen_ && pc::SameScreen(incoming_, shown_)) return;
+    calm_.Shown(incoming_.mode, CalmPace::Clock::now());
     shown_ = incoming_;
     have_screen_ = true;
     picture_.Upload(shown_, cursor_on_);
@@ -418,6 +424,7 @@ class WindowFrontEnd final : public FrontEnd {
   std::atomic<pid_t> window_tid_{0};
   const int scale_;  // --scale, or 0
   const bool start_fullscreen_;
+  CalmPace calm_;  // the window's thread only
   const int key_fd_;  // standard input, when its bytes are keys; else -1
   Transcript transcript_;
   KeyReader keys_;
@@ -441,6 +448,7 @@ class WindowFrontEnd final : public FrontEnd {
   SDL_Window* window_ = nullptr;
   WindowPicture picture_;
   pc::ScreenState incoming_;
+  bool incoming_waiting_ = false;  // incoming_ is newer than what is shown
   pc::ScreenState shown_;
   bool have_screen_ = false;
   bool quit_pending_ = false;

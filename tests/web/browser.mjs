@@ -83,6 +83,44 @@ export async function awaitKeyWait(page, wait, ms = 30000) {
   }
 }
 
+// Counts how often the canvas's pixels change over `ms`, looking once a
+// frame of the browser's.
+export const canvasChanges = (page, ms) => page.evaluate(ms => new Promise(done => {
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const until = performance.now() + ms;
+  let last = null, changes = 0;
+  const look = () => {
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let hash = 2166136261;
+    for (let i = 0; i < data.length; i += 4) hash = Math.imul(hash ^ data[i] ^ (data[i + 1] << 8) ^ (data[i + 2] << 16), 16777619);
+    if (last !== null && hash !== last) ++changes;
+    last = hash;
+    if (performance.now() < until) requestAnimationFrame(look); else done(changes);
+  };
+  requestAnimationFrame(look);
+}), ms);
+
+// The buttons on show, where they are, and how the page sits in the
+// viewport: for the checks that the page fits and holds still.
+export const layoutOf = page => page.evaluate(() => {
+  const shown = [...document.querySelectorAll('#controls button')].filter(button => !button.hidden);
+  const boxes = shown.map(button => button.getBoundingClientRect());
+  const canvas = document.getElementById('screen');
+  const picture = canvas.getBoundingClientRect();
+  return {
+    buttons: shown.map(button => button.id),
+    rows: new Set(boxes.map(box => Math.round(box.top))).size,
+    bottom: Math.max(...boxes.map(box => box.bottom)),
+    right: Math.max(...boxes.map(box => box.right)),
+    panel: document.getElementById('panel').offsetHeight,
+    scrollWidth: document.documentElement.scrollWidth,
+    viewport: [window.innerWidth, window.innerHeight],
+    picture: [picture.width, picture.height],
+    smooth: getComputedStyle(canvas).imageRendering !== 'pixelated',
+  };
+});
+
 // Loads `url` and presses Enter at every key wait until the program ends;
 // `atWait(n)`, when given, runs at the n-th wait before its key, and
 // presses that key itself when it returns true. Returns the transcript.

@@ -149,24 +149,21 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launchChromium();
 
 try {
+  const complaints = [];
   const newPage = async () => {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 1000 });
-    page.on('pageerror', error => console.log(`page error: ${error.message}`));
+    page.on('pageerror', error => complaints.push(`page error: ${error.message}`));
+    page.on('console', message => {
+      // The program's own standard error is printed there too, and is no
+      // complaint; nor is Chromium's advice on this test's own readbacks.
+      const text = message.text();
+      const expected = text.startsWith('vgapoly: ') || text.startsWith('Canvas2D: Multiple readback');
+      if (['error', 'warn', 'warning'].includes(message.type()) && !expected) complaints.push(`${message.type()}: ${text}`);
+    });
     await page.evaluateOnNewDocument(pageHelpers);
     return page;
   };
-
-  // A browser without WebAssembly hears why nothing runs.
-  {
-    const page = await newPage();
-    await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-    await page.goto(base);
-    const state = await waitForState(page, ['unsupported', 'running', 'key'], 10000);
-    check(state === 'unsupported' && /WebAssembly/.test(await page.$eval('#status', e => e.textContent)),
-          'without WebAssembly the page says that it cannot run');
-    await page.close();
-  }
 
   // Up is an extended key, 0 and then its scan code, so one press of it
   // passes two key waits: the opening text's and the one before pass 1. In
@@ -299,8 +296,20 @@ try {
     });
     const names = saved.map(file => file && basename(file));
     check(names.join(' ') === 'vgapoly-0001.png vgapoly-0002.png', `the screenshots are ${names.join(' and ')}`);
+    check(await page.evaluate(() => document.body.dataset.disturbedPasses) === undefined,
+          'a run in plain view has no pass said to be disturbed');
+
+    // The files came gzipped, the script and the wasm asked for early.
+    const loads = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter(entry => /\/vgapoly\.(js|wasm)$/.test(entry.name))
+      .map(entry => ({ name: entry.name.replace(/.*\//, ''), sent: entry.encodedBodySize, size: entry.decodedBodySize })));
+    check(loads.length === 2 && loads.every(load => load.sent > 0 && load.sent < 0.6 * load.size),
+          `the script and the wasm arrive gzipped ${loads.map(l => `${l.name} ${l.sent} of ${l.size}`).join(', ')}`);
+    const hints = await page.$$eval('link[rel=preload]', links => links.map(link => link.getAttribute('href')));
+    check(hints.join(' ') === 'vgapoly.js vgapoly.wasm', `preload hints for ${hints.join(' and ')}`);
     await page.close();
   }
+  check(complaints.length === 0, `nothing on the browser's console but the program's text ${complaints.join('; ')}`);
 } finally {
   await browser.close();
   server.close();

@@ -48,7 +48,8 @@ try {
     }
     return false;
   });
-  check(titles.has('vgapoly-toolkit: mode 13h') && titles.has('vgapoly-toolkit: text mode'),
+  const named = mode => [...titles].some(title => title.startsWith(`vgapoly-toolkit: ${mode} \u2013 `));
+  check(named('mode 13h') && named('text mode'),
         `the title names the mode (${[...titles].join(', ')})`);
   check(cycling.length === 2 && cycling[0] !== cycling[1], 'the palette\'s cycling moves the picture');
   check(transcript.startsWith('vgapoly-toolkit: the screen and palette routines of vgapoly at work.'),
