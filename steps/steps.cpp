@@ -217,7 +217,7 @@ void ShowKeys(const Walk& w) {
 }
 
 // A caption on its two rows, broken after the last space that lets the
-// first row hold it, as many characters on each row as fit.
+// first row hold it; one too long for that is broken at the row's end.
 struct CaptionLines {
   int first;   // characters on the first row, its breaking space included
   int second;  // on the second, which leaves its last cell free
@@ -232,6 +232,7 @@ CaptionLines Split(const char* caption) {
       break;
     }
   }
+  if (length - first > CAPTION_LAST_ROW_CELLS) first = TEXT_CELLS_ACROSS;
   return {first, std::min(length - first, CAPTION_LAST_ROW_CELLS)};
 }
 
@@ -392,8 +393,9 @@ void TableStep(Walk& w) {
     std::snprintf(w.caption, sizeof w.caption, "EdgeTable is done: no row has a crossing, nothing is drawn");
     return;
   }
-  const int length = std::snprintf(w.caption, sizeof w.caption, "EdgeTable is done: %d rows with crossings, %d-%d",
-                                   rows, from, to);
+  const int length = rows == 1 ? std::snprintf(w.caption, sizeof w.caption, "EdgeTable is done: row %d alone has crossings", from)
+                                : std::snprintf(w.caption, sizeof w.caption,
+                                                "EdgeTable is done: %d rows with crossings, %d-%d", rows, from, to);
   int top = w.v[0].y;
   for (int i = 1; i < w.n; ++i) top = std::min<int>(top, w.v[i].y);
   if (top >= 0 && top < SCREEN_HEIGHT && EdgeTable.EdgeFirst[top] == EDGE_UNSET) {
