@@ -505,6 +505,7 @@ int ReadKeyCode() {
 constexpr int PANEL_CELL = 5;
 constexpr int PANEL_TOP = 4 * CELL;
 constexpr int PANEL_LEFT[2] = {2 * CELL, 21 * CELL};
+constexpr int PANEL_LEGEND_ROW = (PANEL_TOP + GRID_ROWS * PANEL_CELL) / CELL + 2;
 
 void RenderPanel(int left, const ScreenSurface drawn, const ScreenSurface other, const Walk& w) {
   for (int y = 0; y < GRID_ROWS; ++y) {
@@ -543,10 +544,12 @@ int Compare(Walk& w) {
   PutText(3, PANEL_LEFT[0] / CELL, "spans: DrawLine", TEXT, 17);
   PutText(2, PANEL_LEFT[1] / CELL, "FillPolygonFast", TITLE, 17);
   PutText(3, PANEL_LEFT[1] / CELL, "spans: FastSpan", TEXT, 17);
+  PutText(PANEL_LEGEND_ROW, PANEL_LEFT[0] / CELL, "framed in yellow: where the two differ", LEFT_OUT_MARK,
+          TEXT_CELLS_ACROSS);
   PutText(KEYS_ROW, 0, "any key:back N:new Esc:quit", TITLE, TEXT_CELLS_ACROSS);
   char caption[CAPTION_CELLS + 1];
-  std::snprintf(caption, sizeof caption, "FillPolygon: %d pixels, FillPolygonFast: %d; the %d that differ in yellow",
-                by_line, by_span, differ);
+  std::snprintf(caption, sizeof caption, "FillPolygon: %d pixels. FillPolygonFast: %d, %d differ", by_line, by_span,
+                differ);
   PrintCaption(caption);
   pc::Printf("\n");
   const int key = ReadKeyCode();

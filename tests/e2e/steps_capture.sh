@@ -30,7 +30,7 @@ cmp -s "$work/plain.out" "$here/steps_transcript.txt" ||
   fail "not the transcript: $(diff "$here/steps_transcript.txt" "$work/plain.out")"
 # The keys' run: the same lines, with the fills' one after the first step.
 { head -n 14 "$here/steps_transcript.txt"
-  echo "FillPolygon: 159 pixels, FillPolygonFast: 144; the 15 that differ in yellow"
+  echo "FillPolygon: 159 pixels. FillPolygonFast: 144, 15 differ"
   tail -n +15 "$here/steps_transcript.txt"; } >"$work/keys.expected"
 cmp -s "$work/keys.out" "$work/keys.expected" || fail "keys: not the transcript: $(diff "$work/keys.expected" "$work/keys.out")"
 
