@@ -173,29 +173,40 @@ INSTANTIATE_TEST_SUITE_P(Polygons, StepsTest, ::testing::ValuesIn(POLYGONS),
 // Runs a walk of the flat-bottomed triangle with the keys given, one at each
 // wait, then ended input; the clock moves on one scan line at every read of
 // the status port, so the edges' rows appear in the frames they take.
+constexpr double FRAME_LINES = 449;
+
+struct ScriptedWalk {
+  ScriptedWalk() {
+    clock.monotonic = [this] { return ++line / FRAME_LINES / pc::REFRESH_HZ; };
+    SetVideoMode(0x13);
+  }
+  WalkEnd Run() {
+    static const Vertex v[] = {{10, 2}, {18, 12}, {1, 12}};
+    return WalkPolygon(v, 3, COLOUR, "polygon");
+  }
+  Recorder recorder;
+  testutil::ScriptedClock clock;
+  double line = 0;  // scan lines so far
+  testutil::MachineScope scope{&recorder, &clock};
+};
+
 struct Scripted {
   WalkEnd end;
   std::vector<std::string> lines;
   std::vector<pc::ScreenState> waits;
 };
 Scripted Walk(std::vector<std::uint8_t> keys) {
-  static const Vertex v[] = {{10, 2}, {18, 12}, {1, 12}};
-  Recorder recorder;
-  testutil::ScriptedClock clock;
-  double line = 0;
-  clock.monotonic = [&] { return ++line / 449.0 / pc::REFRESH_HZ; };
-  testutil::MachineScope scope(&recorder, &clock);
+  ScriptedWalk walk;
   std::size_t next = 0;
-  recorder.on_wait = [&] {
+  walk.recorder.on_wait = [&] {
     if (next < keys.size()) {
-      scope.machine.PushKey(keys[next++]);
+      walk.scope.machine.PushKey(keys[next++]);
     } else {
-      scope.machine.EndInput();
+      walk.scope.machine.EndInput();
     }
   };
-  SetVideoMode(0x13);
-  const WalkEnd end = WalkPolygon(v, 3, COLOUR, "polygon");
-  return {end, recorder.Lines(), recorder.waits};
+  const WalkEnd end = walk.Run();
+  return {end, walk.recorder.Lines(), walk.recorder.waits};
 }
 
 // Space is one step, one line, one wait; any other key but the named ones
@@ -236,32 +247,26 @@ TEST(StepsKeysTest, EachKeyDoesWhatTheScreenSays) {
 // is the next step's: the walk does not wait out the frames.
 TEST(StepsKeysTest, AKeyCutsAnEdgeShort) {
   const Scripted slow = Walk({' ', ' '});
-  static const Vertex v[] = {{10, 2}, {18, 12}, {1, 12}};
-  Recorder recorder;
-  testutil::ScriptedClock clock;
-  double line = 0;
-  clock.monotonic = [&] { return ++line / 449.0 / pc::REFRESH_HZ; };
-  testutil::MachineScope scope(&recorder, &clock);
+  ScriptedWalk walk;
   double waited_at = -1;
   // Typed ahead at the first wait: the first Space starts edge 1, the second
-  // cuts it short and starts edge 2, Escape cuts that short and quits.
-  recorder.on_wait = [&] {
+  // cuts its rows short and takes edge 2 (a flat one), Escape quits.
+  walk.recorder.on_wait = [&] {
     if (waited_at >= 0) return;
-    waited_at = line;
-    for (std::uint8_t key : {' ', ' ', '\x1b'}) scope.machine.PushKey(key);
+    waited_at = walk.line;
+    for (std::uint8_t key : {' ', ' ', '\x1b'}) walk.scope.machine.PushKey(key);
   };
-  SetVideoMode(0x13);
-  EXPECT_EQ(WalkPolygon(v, 3, COLOUR, "polygon"), WALK_QUIT);
-  ASSERT_EQ(recorder.waits.size(), 3u) << "each key is read at a wait of its own";
-  // Ten rows and three at three frames each, had they not been cut short.
-  EXPECT_LT(line - waited_at, 449.0);
-  const std::vector<std::string> lines = recorder.Lines();
+  EXPECT_EQ(walk.Run(), WALK_QUIT);
+  ASSERT_EQ(walk.recorder.waits.size(), 3u) << "each key is read at a wait of its own";
+  // Edge 1's ten rows at three frames each, had they not been cut short.
+  EXPECT_LT(walk.line - waited_at, FRAME_LINES);
+  const std::vector<std::string> lines = walk.recorder.Lines();
   ASSERT_EQ(lines.size(), 3u);
   ASSERT_GE(slow.lines.size(), 3u);
   EXPECT_EQ(lines[1], slow.lines[1]);
   EXPECT_EQ(lines[2], slow.lines[2]);
   ASSERT_GE(slow.waits.size(), 3u);
-  EXPECT_EQ(scope.Screen().frame, slow.waits[2].frame);
+  EXPECT_EQ(walk.scope.Screen().frame, slow.waits[2].frame);
 }
 
 // The command: its opening text, the demo's first triangle walked to its

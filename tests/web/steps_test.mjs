@@ -6,7 +6,7 @@
 //   node tests/web/steps_test.mjs SITE_DIR
 import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { launchChromium, runToEnd, serveSite, sleep } from './browser.mjs';
+import { canvasDigest, launchChromium, runToEnd, serveSite, sleep } from './browser.mjs';
 
 const site = resolve(process.argv[2] ?? 'build/web');
 if (!existsSync(join(site, 'steps.html'))) {
@@ -19,14 +19,6 @@ function check(ok, what) {
   console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
   if (!ok) ++failures;
 }
-
-const canvasDigest = page => page.evaluate(() => {
-  const canvas = document.getElementById('screen');
-  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  let hash = 2166136261;
-  for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619);
-  return hash;
-});
 
 // The picture once the canvas has caught up with the wait: the same at two
 // looks a fifth of a second apart. (10 s bounds a busy machine's slowest
