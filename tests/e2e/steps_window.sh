@@ -41,9 +41,13 @@ cd "$work" || fail "no work directory"
 "$bin" --display=window </dev/null >"$work/out" 2>"$work/err" &
 program_pid=$!
 
-# Typed ahead, all at once: each key is taken at a wait of its own, in order.
-for key in space space f x Return n Escape; do xdotool key --window "$attended" "$key"; done
+# Typed ahead, all at once, once the window shows the opening text (keys
+# sent to a window that is not yet taking them would be lost): each key is
+# taken at a wait of its own, in order.
 title_is() { [ "$(xdotool getwindowname "$attended" 2>/dev/null)" = "$1" ]; }
+wait_for 100 title_is "vgapoly-steps: text mode" ||
+  fail "attended: the window never showed the opening text: '$(xdotool getwindowname "$attended")'"
+for key in space space f x Return n Escape; do xdotool key --window "$attended" "$key"; done
 # 40 s: the window test's loosest bound, for a machine busy on every core.
 wait_for 400 title_is "vgapoly-steps: finished, press a key to close" ||
   fail "attended: the window does not keep the final screen: '$(xdotool getwindowname "$attended")'"
