@@ -359,23 +359,22 @@ void EdgeStep(Walk& w, bool animate) {
   int length = std::snprintf(w.caption, sizeof w.caption, "edge %d: ", w.edges_done);
   char* rest = w.caption + length;
   const std::size_t room = sizeof w.caption - length;
+  // Worded so that the caption breaks between its two rows at the "; ".
   if (to < 0) {
-    std::snprintf(rest, room, w.v[a].y == w.v[b].y ? "horizontal, it records nothing" : "it records nothing on the screen");
+    // A crossing on EDGE_UNSET's column changes nothing either.
+    std::snprintf(rest, room, w.v[a].y == w.v[b].y ? "flat, it records nothing" : "EdgeTable unchanged");
+  } else if (from == to) {
+    std::snprintf(rest, room, "row %d, a %s crossing", from, seconds == 0 ? "first" : "second");
+  } else if (seconds == 0 || firsts == 0) {
+    std::snprintf(rest, room, "%s crossings on rows %d-%d", seconds == 0 ? "first" : "second", from, to);
   } else {
-    length = from == to ? std::snprintf(rest, room, "row %d", from) : std::snprintf(rest, room, "rows %d-%d", from, to);
-    if (seconds == 0) {
-      std::snprintf(rest + length, room - length, ", first crossing%s", from == to ? "" : "s");
-    } else if (firsts == 0) {
-      std::snprintf(rest + length, room - length, ", second crossing%s", from == to ? "" : "s");
-    } else {
-      std::snprintf(rest + length, room - length, ": %d first, %d second", firsts, seconds);
-    }
+    std::snprintf(rest, room, "rows %d-%d: %d first, %d second", from, to, firsts, seconds);
   }
   // The top row of each edge is left to its neighbours: said wherever the
   // edge's upper end is a row on the screen that it did not record.
   if (w.v[a].y != w.v[b].y && top >= 0 && top < SCREEN_HEIGHT && !top_recorded) {
     const std::size_t used = std::strlen(w.caption);
-    std::snprintf(w.caption + used, sizeof w.caption - used, "; its top row %d is left to its neighbours", top);
+    std::snprintf(w.caption + used, sizeof w.caption - used, "; top row %d is left to its neighbours", top);
   }
 }
 
@@ -390,12 +389,13 @@ void TableStep(Walk& w) {
     to = y;
   }
   if (rows == 0) {
-    std::snprintf(w.caption, sizeof w.caption, "EdgeTable is done: no row has a crossing, nothing is drawn");
+    std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: no row has a crossing, so nothing is drawn");
     return;
   }
-  const int length = rows == 1 ? std::snprintf(w.caption, sizeof w.caption, "EdgeTable is done: row %d alone has crossings", from)
+  const int length = rows == 1 ? std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: row %d alone has crossings",
+                                              from)
                                 : std::snprintf(w.caption, sizeof w.caption,
-                                                "EdgeTable is done: %d rows with crossings, %d-%d", rows, from, to);
+                                                "EdgeTable done: %d rows with crossings, %d-%d", rows, from, to);
   int top = w.v[0].y;
   for (int i = 1; i < w.n; ++i) top = std::min<int>(top, w.v[i].y);
   if (top >= 0 && top < SCREEN_HEIGHT && EdgeTable.EdgeFirst[top] == EDGE_UNSET) {
@@ -424,14 +424,20 @@ void RowStep(Walk& w, int y) {
   w.left_out[0] = w.left_out[1] = -1;
   ++w.spans;
 
+  // A row off the grid is told in short, with no room for more.
+  const bool on_grid = OnGrid(0, y);
   int length = one ? std::snprintf(w.caption, sizeof w.caption, "row %d: one crossing only, %d, taken as both ends", y,
                                    first)
-                   : std::snprintf(w.caption, sizeof w.caption, "row %d: first %d, second %d", y, first, second);
+               : on_grid ? std::snprintf(w.caption, sizeof w.caption, "row %d: first %d, second %d", y, first, second)
+                         : std::snprintf(w.caption, sizeof w.caption, "row %d, off the grid: first %d, second %d", y,
+                                         first, second);
   char* rest = w.caption + length;
   const std::size_t room = sizeof w.caption - length;
   if (count == 0) {
-    std::snprintf(rest, room, first == second && !one ? ": a span of length 0, FastSpan draws nothing"
-                                                       : ": FastSpan draws nothing");
+    std::snprintf(rest, room, first == second && !one && on_grid ? ", a span of length 0: FastSpan draws nothing"
+                                                                 : ": FastSpan draws nothing");
+  } else if (!on_grid) {
+    std::snprintf(rest, room, ": FastSpan draws %d..%d", from, to);
   } else {
     length = std::snprintf(rest, room, ": FastSpan draws %d..%d", from, to);
     // The ends it did not draw: FastSpan leaves out its far end, the second.
@@ -443,10 +449,6 @@ void RowStep(Walk& w, int y) {
       std::snprintf(rest + length, room - length, ", leaves out the end at %d", end);
       length = static_cast<int>(std::strlen(rest));
     }
-  }
-  if (!OnGrid(0, y)) {
-    const std::size_t used = std::strlen(w.caption);
-    std::snprintf(w.caption + used, sizeof w.caption - used, " (off the grid)");
   }
 }
 
@@ -588,7 +590,7 @@ void ShowClosing(int walked) {
 WalkEnd WalkPolygon(const Vertex* v, int n, std::uint8_t colour, const char* name) {
   Walk w;
   w.v = v;
-  w.n = std::clamp(n, 1, MAX_CORNERS);
+  w.n = n;
   w.colour = colour;
   w.name = name;
   Begin(w);

@@ -13,12 +13,11 @@
 
 inline constexpr int GRID_COLUMNS = 26;
 inline constexpr int GRID_ROWS = 20;
-inline constexpr int MAX_CORNERS = 8;
 
 // How a walk ended: the user asked for a new polygon, or to quit.
 enum WalkEnd { WALK_NEW, WALK_QUIT };
 
-// Walks the polygon v[0..n-1] (1 <= n <= MAX_CORNERS) in `colour` in mode
+// Walks the polygon v[0..n-1] (v[0] is read even when n <= 1) in `colour` in mode
 // 13h, one step a key: Space the next step, Enter to its end, N a new
 // polygon, F both fills side by side, Escape to quit. Each step prints its
 // caption and the table's covered rows as one line of the console.

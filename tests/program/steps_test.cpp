@@ -145,11 +145,15 @@ TEST_P(StepsTest, TheWalkAgreesWithTheFill) {
     }
   }
 
-  // Every caption fits its two rows; the quirk is named.
+  // Every caption reads whole on its two rows, broken between words (the
+  // last cell of the second is left free); the quirk is named.
   bool named = false;
   for (const std::string& line : lines) {
     const Told told = Parse(line);
-    EXPECT_LE(told.caption.size(), 79u) << line;
+    const std::string caption = told.caption.substr(0, told.caption.find_last_not_of(' ') + 1);
+    const std::size_t space = caption.size() <= 40 ? caption.size() : caption.rfind(' ', 39);
+    ASSERT_NE(space, std::string::npos) << line;
+    EXPECT_LE(caption.size() - std::min(space + 1, caption.size()), 39u) << "no room on the second row: " << line;
     named = named || told.caption.find(p.quirk) != std::string::npos;
   }
   EXPECT_TRUE(named) << "no caption says \"" << p.quirk << "\":\n" << recorder.text;
@@ -157,15 +161,15 @@ TEST_P(StepsTest, TheWalkAgreesWithTheFill) {
 
 const Polygon POLYGONS[] = {
     {"FlatTop", {{0, 0}, {10, 0}, {5, 10}}, "row 0, the top, has none"},
-    {"FlatBottom", {{10, 2}, {18, 12}, {1, 12}}, "its top row 2 is left to its neighbours"},
+    {"FlatBottom", {{10, 2}, {18, 12}, {1, 12}}, "top row 2 is left to its neighbours"},
     {"LeftOutEnd", {{10, 10}, {19, 19}, {0, 19}}, "row 19: first 19, second 0: FastSpan draws 1..19, leaves out the end at 0"},
     {"SingleRow", {{2, 5}, {12, 6}, {4, 6}}, "row 6 alone has crossings"},
-    {"ZeroLengthSpans", {{0, 0}, {1, 3}, {0, 3}}, "a span of length 0, FastSpan draws nothing"},
+    {"ZeroLengthSpans", {{0, 0}, {1, 3}, {0, 3}}, "a span of length 0: FastSpan draws nothing"},
     {"Concave", {{0, 0}, {6, 2}, {0, 4}, {3, 2}}, "row 2: first 6, second 3"},
     {"EdgeUnsetColumn", {{-32000, 0}, {-32000, 1}, {5, 1}, {5, 0}}, "row 1: one crossing only, 5"},
     {"EdgeUnsetColumnReversed", {{5, 0}, {5, 1}, {-32000, 1}, {-32000, 0}}, "row 1: one crossing only, 5"},
-    {"PartlyOffTheGrid", {{-4, -3}, {30, 8}, {-6, 24}}, "(off the grid)"},
-    {"OneCorner", {{7, 7}}, "EdgeTable is done: no row has a crossing"},
+    {"PartlyOffTheGrid", {{-4, -3}, {30, 8}, {-6, 24}}, "row 24, off the grid: first -6, second -6"},
+    {"OneCorner", {{7, 7}}, "EdgeTable done: no row has a crossing"},
 };
 INSTANTIATE_TEST_SUITE_P(Polygons, StepsTest, ::testing::ValuesIn(POLYGONS),
                          [](const auto& info) { return std::string(info.param.name); });
