@@ -4,10 +4,11 @@
 #               which adds the fuzz targets, 30 seconds each, and the soak run)
 #   make fuzz   the fuzz targets in the asan build for FUZZ_SECONDS each (600), side by side
 #   make toolkit  the same for vgapoly-toolkit, the screen and palette routines at work
+#   make steps  the same for vgapoly-steps, the fill shown one edge and one row at a time
 #   make bench  install what is missing, build the bench build (Release) and run the benchmarks: the
 #               fills against their peers and the store bounds, the toolkit, and what the window and
 #               the terminal cost a pass
-#   make install    build and install both commands, their manual pages and the README under PREFIX
+#   make install    build and install the three commands, their manual pages and the README under PREFIX
 #                   (/usr/local), staged under DESTDIR when it is given
 #   make uninstall  remove what the last make install installed (build/install_manifest.txt)
 #   make package    build the Debian package, build/release/package/vgapoly_VERSION_ARCH.deb
@@ -23,7 +24,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 export JOBS
 
-.PHONY: run toolkit test fuzz bench build deps test-deps install uninstall package clean web web-serve web-bench
+.PHONY: run toolkit steps test fuzz bench build deps test-deps install uninstall package clean web web-serve web-bench
 
 deps:
 	@scripts/install-deps.sh build
@@ -45,10 +46,14 @@ toolkit: deps
 	@scripts/build-quietly.sh vgapoly-toolkit vgapoly-toolkit
 	@scripts/run-program.sh ./build/release/app/vgapoly-toolkit $(ARGS)
 
+steps: deps
+	@scripts/build-quietly.sh vgapoly-steps vgapoly-steps
+	@./build/release/app/vgapoly-steps $(ARGS)
+
 # The manifest keeps every path as written, DESTDIR included, so that
 # uninstall removes exactly what install put in place.
 install: deps
-	@scripts/build-quietly.sh vgapoly vgapoly vgapoly-toolkit vgapoly_docs
+	@scripts/build-quietly.sh vgapoly vgapoly vgapoly-toolkit vgapoly-steps vgapoly_docs
 	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 	@sed 's|^|$(DESTDIR)|' build/release/install_manifest.txt >build/install_manifest.txt
 
@@ -57,7 +62,7 @@ uninstall:
 
 package: deps
 	@scripts/install-deps.sh package
-	@scripts/build-quietly.sh vgapoly vgapoly vgapoly-toolkit vgapoly_docs
+	@scripts/build-quietly.sh vgapoly vgapoly vgapoly-toolkit vgapoly-steps vgapoly_docs
 	@cpack --config build/release/CPackConfig.cmake >build/package.log 2>&1 || { cat build/package.log; exit 1; }
 	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/package: \1/p' build/package.log
 

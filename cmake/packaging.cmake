@@ -1,5 +1,5 @@
 # Installing vgapoly as any other program is installed, and its Debian
-# package. `cmake --install` (or `make install` at the top) puts the two
+# package. `cmake --install` (or `make install` at the top) puts the three
 # commands in bin/, their manual pages in section 6 and the README, the
 # copyright and the changelog in doc/vgapoly/ under the prefix; DESTDIR
 # is honoured. cpack -G DEB turns the same install into vgapoly_VERSION_ARCH.deb.
@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 # them: gzip -n keeps the name and date out, so each build gives the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(VGAPOLY_COMPRESSED_DOCS)
-foreach(source man/vgapoly.6 man/vgapoly-toolkit.6 packaging/changelog)
+foreach(source man/vgapoly.6 man/vgapoly-toolkit.6 man/vgapoly-steps.6 packaging/changelog)
   get_filename_component(name ${source} NAME)
   set(compressed ${PROJECT_BINARY_DIR}/docs/${name}.gz)
   add_custom_command(
@@ -22,8 +22,9 @@ foreach(source man/vgapoly.6 man/vgapoly-toolkit.6 packaging/changelog)
 endforeach()
 add_custom_target(vgapoly_docs ALL DEPENDS ${VGAPOLY_COMPRESSED_DOCS})
 
-install(TARGETS vgapoly vgapoly-toolkit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vgapoly vgapoly-toolkit vgapoly-steps RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/docs/vgapoly.6.gz ${PROJECT_BINARY_DIR}/docs/vgapoly-toolkit.6.gz
+              ${PROJECT_BINARY_DIR}/docs/vgapoly-steps.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/docs/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -46,7 +47,8 @@ how many it drew.
 The program writes to VGA memory, the DAC ports and the BIOS as it did
 under DOS; an emulated PC answers it, shown in a window (SDL2), in the
 terminal (text, and sixel, kitty or Unicode pictures) or not at all.
-vgapoly-toolkit shows the tutorials' screen and palette routines at work.")
+vgapoly-toolkit shows the tutorials' screen and palette routines at work;
+vgapoly-steps shows the fill itself, one edge and one row at a time.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -5,15 +5,15 @@
 
 EdgeColumns EdgeTable;
 
-// Records the crossing column of one edge on each row it covers, as 8.8 fixed
-// point: the slope truncates toward zero, the crossing is floored by the shift.
+// The crossing column of one edge on each row it covers, as 8.8 fixed point:
+// the slope truncates toward zero, the crossing is floored by the shift.
 //
 // The top row of each edge is left to its neighbours, so a flat top loses its
 // first row. Rows off the screen are passed over, but x moves on through them
 // as if they had been walked. Differences and counts are 32-bit, so any two
 // 16-bit end points make a sound edge; |slope * rows| never exceeds
 // |x2 - x1| * 256, so the position stays within 32 bits.
-static void ScanEdge(int x1, int y1, int x2, int y2) {
+void ScanEdge(int x1, int y1, int x2, int y2) {
   if (y1 == y2) return;
   if (y2 < y1) {
     std::swap(x1, x2);

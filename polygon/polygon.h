@@ -28,6 +28,15 @@ struct EdgeColumns {
 static_assert(sizeof(EdgeColumns) == 2 * SCREEN_HEIGHT * sizeof(std::int16_t));
 extern EdgeColumns EdgeTable;
 
+// Records the edge from (x1, y1) to (x2, y2) in EdgeTable, on each row from
+// just below its upper end down to its lower end, inclusive: EdgeFirst where
+// that is EDGE_UNSET, else EdgeSecond. The column is the 8.8 fixed-point walk
+// from the upper end, its slope truncated toward zero, the crossing floored.
+// A horizontal edge records nothing; rows off the screen are passed over;
+// columns are not clipped. The fills call it for every edge in order, the
+// closing one last, on a table they have set to EDGE_UNSET.
+void ScanEdge(int x1, int y1, int x2, int y2);
+
 // Fills the polygon, spans drawn with DrawLine on VgaScreen. Reads v[0..n-1].
 void FillPolygon(const Vertex* v, int n, std::uint8_t colour);
 

@@ -17,16 +17,18 @@ DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >"$work/install.log" 
   { cat "$work/install.log"; fail "cmake --install failed"; }
 root=$stage$prefix
 expected="bin/vgapoly
+bin/vgapoly-steps
 bin/vgapoly-toolkit
 share/doc/vgapoly/README.md
 share/doc/vgapoly/changelog.gz
 share/doc/vgapoly/copyright
+share/man/man6/vgapoly-steps.6.gz
 share/man/man6/vgapoly-toolkit.6.gz
 share/man/man6/vgapoly.6.gz"
 installed=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || { diff <(echo "$expected") <(echo "$installed"); fail "not the files expected"; }
 [ -z "$(find "$stage" ! -type d ! -path "$root/*")" ] || fail "files outside the prefix"
-for command in vgapoly vgapoly-toolkit; do
+for command in vgapoly vgapoly-toolkit vgapoly-steps; do
   [ -x "$root/bin/$command" ] || fail "$command is not executable"
 done
 cmp -s "$root/share/doc/vgapoly/README.md" "$source/README.md" || fail "the README installed is not the tree's"
@@ -40,9 +42,10 @@ status=$?
 check_transcript "$work/out" || fail "installed vgapoly: not the transcript"
 [ -z "$(ls -A "$work/run")" ] || fail "the unattended run left files behind"
 "$root/bin/vgapoly-toolkit" --help | grep -q '^Usage: vgapoly-toolkit ' || fail "installed vgapoly-toolkit --help"
+"$root/bin/vgapoly-steps" --help | grep -q '^Usage: vgapoly-steps ' || fail "installed vgapoly-steps --help"
 
 # The manual pages as man finds them there.
-for page in vgapoly vgapoly-toolkit; do
+for page in vgapoly vgapoly-toolkit vgapoly-steps; do
   MANWIDTH=80 MANPATH=$root/share/man man -P cat 6 "$page" >"$work/$page.txt" 2>"$work/man.err" ||
     { cat "$work/man.err"; fail "man 6 $page from the installed tree"; }
   grep -q "^NAME" "$work/$page.txt" && grep -q "^EXIT STATUS" "$work/$page.txt" || fail "man 6 $page: no page"

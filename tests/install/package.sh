@@ -36,7 +36,7 @@ owner_of() {
   local path=$1
   dpkg -S "$path" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null
 }
-for command in vgapoly vgapoly-toolkit; do
+for command in vgapoly vgapoly-toolkit vgapoly-steps; do
   binary=$work/x/usr/games/$command
   for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     path=$(ldd "$binary" | awk -v lib="$library" '$1 == lib {print $3}')
@@ -48,10 +48,12 @@ done
 
 files=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' | grep -v '/$' | LC_ALL=C sort -k3)
 expected="-rwxr-xr-x root/root ./usr/games/vgapoly
+-rwxr-xr-x root/root ./usr/games/vgapoly-steps
 -rwxr-xr-x root/root ./usr/games/vgapoly-toolkit
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/README.md
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/copyright
+-rw-r--r-- root/root ./usr/share/man/man6/vgapoly-steps.6.gz
 -rw-r--r-- root/root ./usr/share/man/man6/vgapoly-toolkit.6.gz
 -rw-r--r-- root/root ./usr/share/man/man6/vgapoly.6.gz"
 [ "$files" = "$expected" ] || { diff <(echo "$expected") <(echo "$files"); fail "not the files expected"; }
@@ -80,7 +82,7 @@ if [ "$(id -u)" -eq 0 ]; then
   [ "$(dpkg-query --admindir="$admin" -W -f='${Status} ${Version}' vgapoly)" = "install ok installed $version" ] ||
     fail "dpkg does not list vgapoly $version as installed"
   "$root/usr/games/vgapoly" --help | grep -q '^Usage: vgapoly ' || fail "the installed vgapoly --help"
-  [ "$(dpkg-query --admindir="$admin" -L vgapoly | grep -c '\.6\.gz$')" -eq 2 ] || fail "dpkg lists no manual pages"
+  [ "$(dpkg-query --admindir="$admin" -L vgapoly | grep -c '\.6\.gz$')" -eq 3 ] || fail "dpkg does not list the three manual pages"
   dpkg_root -r vgapoly >"$work/dpkg.out" 2>&1 || { cat "$work/dpkg.out"; fail "dpkg -r failed"; }
   left=$(find "$root" -path "$admin" -prune -o -type f -print)
   [ -z "$left" ] || fail "files left after dpkg -r: $left"

@@ -24,13 +24,17 @@ set(CASES
   "demo|pc/dos.h|accept"
   "showcase|app/host.h|refuse"
   "showcase|palette/effects.h|accept"
+  "steps|app/host.h|refuse"
+  "steps|frontend/frontend.h|refuse"
+  "steps|pc/machine.h|refuse"
+  "steps|polygon/polygon.h|accept"
   "pc|frontend/frontend.h|refuse"
   "pc|screen/mode13h.h|refuse"
   "pc|screen/vga.h|accept"
   "frontend|polygon/polygon.h|refuse"
   "frontend|pc/machine.h|accept"
 )
-set(LAYERS demo polygon screen palette showcase pc frontend app)
+set(LAYERS demo polygon screen palette showcase steps pc frontend app)
 
 # The first command line that compiles a file of each layer's folder.
 file(READ ${COMMANDS} json)

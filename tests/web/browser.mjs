@@ -69,6 +69,15 @@ export function passCounts(transcript) {
   return [...transcript.matchAll(/^That's (\d+) polygons in 10 seconds$/gm)].map(match => Number(match[1]));
 }
 
+// A digest of the canvas's pixels as the page shows them now.
+export const canvasDigest = page => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let hash = 2166136261;
+  for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619);
+  return hash;
+});
+
 // How many key waits the program has begun.
 export const keyWaits = page => page.evaluate(() => Number(document.body.dataset.keyWaits ?? 0));
 

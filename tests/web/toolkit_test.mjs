@@ -4,7 +4,7 @@
 //   node tests/web/toolkit_test.mjs SITE_DIR
 import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { launchChromium, runToEnd, serveSite, sleep } from './browser.mjs';
+import { canvasDigest, launchChromium, runToEnd, serveSite, sleep } from './browser.mjs';
 
 const site = resolve(process.argv[2] ?? 'build/web');
 if (!existsSync(join(site, 'toolkit.html'))) {
@@ -17,14 +17,6 @@ function check(ok, what) {
   console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
   if (!ok) ++failures;
 }
-
-const canvasDigest = page => page.evaluate(() => {
-  const canvas = document.getElementById('screen');
-  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  let hash = 2166136261;
-  for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619);
-  return hash;
-});
 
 const server = await serveSite(site, 0);
 const browser = await launchChromium();

@@ -1,0 +1,80 @@
+// vgapoly-steps' page in headless Chromium, driven by its keys: Space to
+// begin and to step, F for both fills and a key back to the very picture
+// it left, Enter to the polygon's end, N for a new triangle, Escape to the
+// closing text. The title names the mode, each key changes the picture,
+// and the transcript tells the walk in order.
+//   node tests/web/steps_test.mjs SITE_DIR
+import { existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { canvasDigest, launchChromium, runToEnd, serveSite, sleep } from './browser.mjs';
+
+const site = resolve(process.argv[2] ?? 'build/web');
+if (!existsSync(join(site, 'steps.html'))) {
+  console.error(`steps_test: the site is not built in ${site}: make web builds it`);
+  process.exit(1);
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
+  if (!ok) ++failures;
+}
+
+// The picture once the canvas has caught up with the wait: the same at two
+// looks a fifth of a second apart. (10 s bounds a busy machine's slowest
+// frame with room to spare.)
+async function settledDigest(page) {
+  let last = await canvasDigest(page);
+  for (const until = Date.now() + 10000; Date.now() < until;) {
+    await sleep(200);
+    const now = await canvasDigest(page);
+    if (now === last) return now;
+    last = now;
+  }
+  return last;
+}
+
+// The key at each wait, from the first; Enter after them (the page's own).
+const KEYS = [' ', ' ', 'f', 'x', 'Enter', 'n', 'Escape'];
+
+const server = await serveSite(site, 0);
+const browser = await launchChromium();
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 1000 });
+  const errors = [];
+  page.on('pageerror', error => errors.push(error.message));
+  const titles = new Set();
+  const pictures = [];
+  const transcript = await runToEnd(page, `http://127.0.0.1:${server.address().port}/steps.html`, async wait => {
+    titles.add(await page.title());
+    pictures[wait] = await settledDigest(page);
+    if (wait > KEYS.length) return false;
+    await page.keyboard.press(KEYS[wait - 1]);
+    return true;
+  });
+  check(titles.has('vgapoly-steps: mode 13h') && titles.has('vgapoly-steps: text mode'),
+        `the title names the mode (${[...titles].join(', ')})`);
+  check(pictures.length === KEYS.length + 1, `a wait for each key (${pictures.length - 1})`);
+  check(new Set(pictures.slice(2, 5)).size === 3, 'a step and the fills each change the picture');
+  check(pictures[5] === pictures[3], 'back from the fills, the picture it left');
+  check(pictures[7] !== pictures[2], 'N: another triangle');
+
+  const lines = transcript.split('\n');
+  const start = lines.findIndex(line => line.startsWith('corners '));
+  check(transcript.startsWith('vgapoly-steps: how vgapoly fills a polygon'), 'the transcript begins with the opening text');
+  check(start > 0 && lines[start + 1].startsWith('edge 1: ') && lines[start + 2].startsWith('FillPolygon: ') &&
+        lines[start + 3].startsWith('edge 2: '), 'a step, the fills, then the next step, in order');
+  const done = lines.findIndex(line => line.startsWith('done: '));
+  check(done > start && /just as FillPolygonFast draws them/.test(lines[done]), 'Enter walks to the end, which agrees with the fill');
+  check(lines.findIndex((line, i) => i > done && line.startsWith('corners ')) > done, 'N begins another triangle');
+  check(/That was the fill, step by step, for 2 polygons:\n[^]*The demo itself is vgapoly\.\n$/.test(transcript),
+        'Escape: the closing text, two polygons walked');
+  check(/has ended/.test(await page.$eval('#status', e => e.textContent)), 'the page says the program has ended');
+  check(errors.length === 0, `no errors on the page ${errors.join('; ')}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures ? `${failures} checks failed` : 'PASS');
+process.exit(failures ? 1 : 0);
