@@ -201,9 +201,11 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
   }
 
  public:
-  // A tap on the screen, or the page's Continue button: a key, as Enter.
+  // A tap on the screen, or the page's Continue button: a key, as Space.
+  // Any key goes on in the demo and the toolkit; in vgapoly-steps Space is
+  // the next step, where Enter would run the polygon to its end.
   void Press() {
-    for (std::uint8_t code : DosCodes(Key::Enter)) machine_->PushKey(code);
+    machine_->PushKey(' ');
     page_wake();
   }
 

@@ -1,5 +1,6 @@
-// vgapoly-steps' page in headless Chromium, driven by its keys: Space to
-// begin and to step, F for both fills and a key back to the very picture
+// vgapoly-steps' page in headless Chromium, driven by its keys and by
+// touch: a tap on the screen to begin and Continue to step (both are
+// Space), F for both fills and a key back to the very picture
 // it left, Enter to the polygon's end, N for a new triangle, Escape to the
 // closing text. The title names the mode, each key changes the picture,
 // and the transcript tells the walk in order.
@@ -34,8 +35,9 @@ async function settledDigest(page) {
   return last;
 }
 
-// The key at each wait, from the first; Enter after them (the page's own).
-const KEYS = [' ', ' ', 'f', 'x', 'Enter', 'n', 'Escape'];
+// The key at each wait, from the first ('tap' on the screen, 'continue'
+// the page's button); Enter after them (the page's own).
+const KEYS = ['tap', 'continue', 'f', 'x', 'Enter', 'n', 'Escape'];
 
 const server = await serveSite(site, 0);
 const browser = await launchChromium();
@@ -50,10 +52,14 @@ try {
     titles.add(await page.title());
     pictures[wait] = await settledDigest(page);
     if (wait > KEYS.length) return false;
-    await page.keyboard.press(KEYS[wait - 1]);
+    const key = KEYS[wait - 1];
+    if (key === 'tap') await page.click('#screen');
+    else if (key === 'continue') await page.click('#continue');
+    else await page.keyboard.press(key);
     return true;
   });
-  check(titles.has('vgapoly-steps: mode 13h') && titles.has('vgapoly-steps: text mode'),
+  check([...titles].some(t => t.startsWith('vgapoly-steps: mode 13h')) &&
+        [...titles].some(t => t.startsWith('vgapoly-steps: text mode')),
         `the title names the mode (${[...titles].join(', ')})`);
   check(pictures.length === KEYS.length + 1, `a wait for each key (${pictures.length - 1})`);
   check(new Set(pictures.slice(2, 5)).size === 3, 'a step and the fills each change the picture');
