@@ -27,10 +27,31 @@ struct Level {
   bool (*runs)();
 };
 
+#ifdef __x86_64__
+// GCC asks for a level by name; clang 14 knows only the features.
+bool RunsAvx512() {
+#ifdef __clang__
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2");
+#else
+  return __builtin_cpu_supports("x86-64-v4") != 0;
+#endif
+}
+bool RunsAvx2() {
+#ifdef __clang__
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+         __builtin_cpu_supports("fma");
+#else
+  return __builtin_cpu_supports("x86-64-v3") != 0;
+#endif
+}
+#endif
+
 const Level LEVELS[] = {
 #ifdef __x86_64__
-    {".arch_x86_64_v4", "AVX-512", [] { return __builtin_cpu_supports("x86-64-v4") != 0; }},
-    {".arch_x86_64_v3", "AVX2", [] { return __builtin_cpu_supports("x86-64-v3") != 0; }},
+    {".arch_x86_64_v4", "AVX-512", RunsAvx512},
+    {".arch_x86_64_v3", "AVX2", RunsAvx2},
 #endif
     {".default", "x86-64", [] { return true; }},
 };
@@ -114,6 +135,13 @@ std::vector<Copy> CopiesOf(const std::string& routine, const void* only) {
   }
   if (copies.empty()) copies.push_back({"one copy", only});
   return copies;
+}
+
+bool Runs(const std::string& level) {
+  for (const Level& l : LEVELS) {
+    if (level == l.name) return l.runs();
+  }
+  return false;
 }
 
 std::string PickedLevel(const std::string& routine) {
