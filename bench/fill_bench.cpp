@@ -168,6 +168,11 @@ std::vector<TimedFill> TimedFills() {
   fills.push_back({"FillPolygon", "Fill/FillPolygon", "the program's pass 1", FillPolygon});
   add("bench::FillEdgeRuns", "FillEdgeRuns", "Faster/", bench::FillEdgeRuns, "bench/fills.h", false);
   add("bench::FillDirectSpans", "FillDirectSpans", "Faster/", bench::FillDirectSpans, "bench/fills.h", false);
+  if (bench::HasMaskedStores()) {
+    fills.push_back({"FillDirectSpans masked", "Faster/FillDirectSpansMasked",
+                     "bench/fills.h; compiled for AVX-512 alone, with the masked store", bench::FillDirectSpansMasked,
+                     false, true});
+  }
   return fills;
 }
 

@@ -71,14 +71,8 @@ __attribute__((target(SPAN_STORES_MASKED_TARGET))) void MaskedBound(const SpanRe
     }
   }
 }
-
-bool HasMaskedStores() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
-}
 #else
 void MaskedBound(const SpanRecord& record, std::uint8_t* frame) { VectorBound(record, frame); }
-bool HasMaskedStores() { return false; }
 #endif
 
 }  // namespace bench

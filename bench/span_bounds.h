@@ -44,8 +44,7 @@ void VectorBound(const SpanRecord& record, std::uint8_t* frame);
 
 // The same spans with AVX-512's byte-masked store for each span of up to 64
 // bytes and 64-byte stores for the longer ones. Only where
-// HasMaskedStores().
+// HasMaskedStores() (bench/fills.h).
 void MaskedBound(const SpanRecord& record, std::uint8_t* frame);
-bool HasMaskedStores();
 
 }  // namespace bench

@@ -70,6 +70,9 @@ std::vector<Routine> Routines() {
       routines.push_back({name + suffix, fill, n.rule, n.table});
     }
   }
+  if (bench::HasMaskedStores()) {
+    routines.push_back({"FillDirectSpansMasked", bench::FillDirectSpansMasked, model::SpanRule::LeaveOutSecond, NoTable});
+  }
   return routines;
 }
 
