@@ -97,8 +97,10 @@ inline __attribute__((always_inline)) void StoreSpan(std::uint8_t* p, int n, std
 // The same span with AVX-512's byte-masked store: one store for any length
 // up to 64, with no choice between length classes, the bytes past n masked
 // off (they are neither written nor touched, so the store may reach past the
-// end of the frame). Longer spans take the 64-byte stores above. Only code
-// compiled for this target may call it, on a processor that has it.
+// end of the frame). Longer spans take 64-byte stores as above. Only code
+// compiled for this target may call it, on a processor that has it: the
+// copies SPAN_STORES_CLONED makes are one body compiled for each level, so
+// none of them can have it, and StoreSpan's AVX-512 copy goes without.
 #define SPAN_STORES_MASKED_TARGET "avx512f,avx512bw,avx512vl,bmi2"
 inline __attribute__((always_inline, target(SPAN_STORES_MASKED_TARGET))) void StoreSpanMasked(std::uint8_t* p, int n,
                                                                                                std::uint8_t colour) {
