@@ -137,13 +137,6 @@ std::vector<Copy> CopiesOf(const std::string& routine, const void* only) {
   return copies;
 }
 
-bool Runs(const std::string& level) {
-  for (const Level& l : LEVELS) {
-    if (level == l.name) return l.runs();
-  }
-  return false;
-}
-
 std::string PickedLevel(const std::string& routine) {
   const std::uintptr_t resolver = Symbols::Get().ResolverOf(routine);
   if (resolver == 0) return "one copy";

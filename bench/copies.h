@@ -23,9 +23,6 @@ struct Copy {
 // `only` as "one copy" when the build made no copies of it.
 std::vector<Copy> CopiesOf(const std::string& routine, const void* only);
 
-// Whether this processor runs the copies of that level ("AVX2").
-bool Runs(const std::string& level);
-
 // The level of the copy the loader picks for that routine.
 std::string PickedLevel(const std::string& routine);
 
