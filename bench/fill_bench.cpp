@@ -6,9 +6,13 @@
 // an order shuffled afresh for the round, so a load spike on a shared machine
 // falls on a few passes of different contenders rather than on all the passes
 // of one. A ratio between two contenders is the median over the rounds of
-// their ratio within the round. Before anything is timed, every fill's frames
-// are checked against the plain model of the fill, and FillPolygonFast's edge
-// tables too; a mismatch stops the run.
+// their ratio within the round, and beside every figure stands its spread over
+// the rounds. The fills made in a copy per processor level are timed in their
+// widest copy, and where that is AVX-512, in their AVX2 copy too, in the same
+// rounds. Before anything is timed, every timed copy's frames, and every
+// bound's, are checked against the plain model of the fill, and
+// FillPolygonFast's edge tables too; a mismatch stops the run, and is the one
+// thing that makes it fail: a speed figure never does.
 //
 // Google Benchmark then reports the passes (each repetition of a fill's
 // benchmark is one round's pass, timed here, so its CPU column for them is
@@ -31,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/copies.h"
 #include "bench/fills.h"
 #include "bench/peers.h"
 #include "bench/span_bounds.h"
@@ -74,11 +79,13 @@ bool SameRows(const std::uint8_t* expected, const std::uint8_t* actual, int firs
   return false;
 }
 
-// Fills the stream with FillPolygonFast on a cleared screen and with the model
-// into a frame of its own, and records the model's spans of every triangle.
-// The tables must agree after every triangle, the frames (and the recorded
-// spans written back) at every thousandth and at the end.
-bool CheckProgramFill(Stream& stream) {
+// Fills the stream with a copy of FillPolygonFast on a cleared screen and with
+// the model into a frame of its own, and records the model's spans of every
+// triangle unless they are recorded already. The tables must agree after
+// every triangle, the frames (and the recorded spans written back) at every
+// thousandth and at the end.
+bool CheckProgramFill(Stream& stream, const char* name, Fill fill) {
+  const bool record = stream.spans.triangles.empty();
   pc::TheMachine().Reset();
   std::vector<std::uint8_t> model_frame(sizeof(ScreenSurface), 0);
   std::vector<std::uint8_t> replay_frame(sizeof(ScreenSurface), 0);
@@ -86,20 +93,19 @@ bool CheckProgramFill(Stream& stream) {
   const std::vector<Triangle>& triangles = stream.triangles;
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     const Triangle& t = triangles[i];
-    FillPolygonFast(t.corner, 3, t.colour);
+    fill(t.corner, 3, t.colour);
     const EdgeColumns table =
         model::ReferenceFill(t.corner, 3, t.colour, model::SpanRule::LeaveOutSecond, model_frame.data());
     if (std::memcmp(&table, &EdgeTable, sizeof(EdgeColumns)) != 0) {
-      std::fprintf(stderr, "fill_bench: FillPolygonFast: the edge table after triangle %zu differs from the model's\n",
-                   i);
+      std::fprintf(stderr, "fill_bench: %s: the edge table after triangle %zu differs from the model's\n", name, i);
       return false;
     }
-    bench::RecordSpans(table, t.colour, stream.spans);
+    if (record) bench::RecordSpans(table, t.colour, stream.spans);
     if ((i + 1) % 1000 == 0 || i + 1 == triangles.size()) {
       for (; replayed_triangles <= i; ++replayed_triangles) {
         bench::ReplayTriangle(stream.spans, replayed_triangles, replayed_spans, replay_frame.data());
       }
-      if (!SameRows(model_frame.data(), VgaScreen, 0, SCREEN_HEIGHT - 1, "FillPolygonFast", i)) return false;
+      if (!SameRows(model_frame.data(), VgaScreen, 0, SCREEN_HEIGHT - 1, name, i)) return false;
       if (!SameRows(model_frame.data(), replay_frame.data(), 0, SCREEN_HEIGHT - 1, "the recorded spans", i)) {
         return false;
       }
@@ -129,23 +135,112 @@ bool CheckFasterFill(const char* name, Fill fill, const Stream& stream) {
   return true;
 }
 
-struct FasterFill {
-  const char* name;
+// A fill as the benchmark times it: one copy of one routine.
+struct TimedFill {
+  std::string name;   // as the summary says it: "FillPolygonFast", "FillPolygonFast AVX2"
+  std::string bench;  // as Google Benchmark names it
+  std::string note;
   Fill fill;
+  bool program = false;  // FillPolygonFast, whose edge table is checked too
+  bool faster = false;   // one of bench/fills.h
 };
 
-const FasterFill FASTER_FILLS[] = {
-    {"FillEdgeRuns", bench::FillEdgeRuns},
-    {"FillDirectSpans", bench::FillDirectSpans},
-};
+// What a copy is called after the routine's note.
+std::string CopyNote(const std::string& level) {
+  return level == "one copy" ? "the build's one copy" : level + " copy";
+}
 
-// The model's spans for the stream, and every fill checked against the model.
-bool Check(Stream& stream, const char* what) {
-  if (!CheckProgramFill(stream)) return false;
-  for (const FasterFill& f : FASTER_FILLS) {
-    if (!CheckFasterFill(f.name, f.fill, stream)) return false;
+// Every fill the benchmark times, each cloned one in its widest copy and,
+// when that is wider than AVX2, in its AVX2 copy too.
+std::vector<TimedFill> TimedFills() {
+  std::vector<TimedFill> fills;
+  auto add = [&fills](const std::string& routine, const std::string& name, const std::string& group, Fill only,
+                      const std::string& note, bool program) {
+    const auto [widest, avx2] = bench::WidestAndAvx2(routine, only);
+    std::string widest_note = note + "; " + CopyNote(widest.first);
+    if (program) widest_note += ", the loader's pick: " + bench::PickedLevel(routine);
+    fills.push_back({name, group + name, widest_note, widest.second, program, !program});
+    if (avx2 != nullptr) {
+      fills.push_back({name + " AVX2", group + name + "/AVX2", note + "; AVX2 copy", avx2, program, !program});
+    }
+  };
+  add("FillPolygonFast", "FillPolygonFast", "Fill/", FillPolygonFast, "the program's pass 2", true);
+  fills.push_back({"FillPolygon", "Fill/FillPolygon", "the program's pass 1", FillPolygon});
+  add("bench::FillEdgeRuns", "FillEdgeRuns", "Faster/", bench::FillEdgeRuns, "bench/fills.h", false);
+  add("bench::FillDirectSpans", "FillDirectSpans", "Faster/", bench::FillDirectSpans, "bench/fills.h", false);
+  if (bench::HasMaskedStores()) {
+    fills.push_back({"FillDirectSpans masked", "Faster/FillDirectSpansMasked",
+                     "bench/fills.h; compiled for AVX-512 alone, with the masked store", bench::FillDirectSpansMasked,
+                     false, true});
   }
-  std::fprintf(stderr, "fill_bench: every fill draws the model's frames for %s (%zu triangles, %zu spans, %llu pixels)\n",
+  return fills;
+}
+
+using BoundPass = void (*)(const bench::SpanRecord&, std::uint8_t*);
+
+struct Bound {
+  std::string name;
+  std::string bench;
+  std::string note;
+  BoundPass write;
+};
+
+// The store bounds this processor has, the widest vector bound last.
+std::vector<Bound> Bounds() {
+  std::vector<Bound> bounds = {{"memset bound", "Bound/memset",
+                                "one memset a span: the C library's choice of code for this processor",
+                                bench::MemsetBound}};
+  const auto copies = bench::TypedCopies("bench::VectorBound", bench::VectorBound);
+  for (auto c = copies.rbegin(); c != copies.rend(); ++c) {
+    const std::string& level = c->first;
+    const char* width = level == "AVX-512" ? "64" : level == "AVX2" ? "32" : "16";
+    bounds.push_back({std::string(width) + "-byte bound", std::string("Bound/") + width + "byte",
+                      "FastSpan's stores, " + CopyNote(level), c->second});
+  }
+  if (bench::HasMaskedStores()) {
+    bounds.push_back({"64-byte masked bound", "Bound/64byte_masked",
+                      "a byte-masked store a span up to 64 bytes, 64-byte stores beyond", bench::MaskedBound});
+  }
+  return bounds;
+}
+
+// The widest vector bound's name as the headline says it.
+std::string WidestBoundLabel(const Bound& widest) {
+  if (widest.bench == "Bound/64byte_masked") return "widest vector bound (AVX-512 masked)";
+  return "widest vector bound (" + widest.name.substr(0, widest.name.find(' ')) + ")";
+}
+
+// Every bound writes the recorded spans into a cleared screen, and must leave
+// the model's last frame.
+bool CheckBounds(const Stream& stream, const std::vector<Bound>& bounds) {
+  std::vector<std::uint8_t> model_frame(sizeof(ScreenSurface), 0);
+  std::size_t span = 0;
+  for (std::size_t i = 0; i < stream.spans.triangles.size(); ++i) {
+    bench::ReplayTriangle(stream.spans, i, span, model_frame.data());
+  }
+  for (const Bound& b : bounds) {
+    pc::TheMachine().Reset();
+    b.write(stream.spans, VgaScreen);
+    if (!SameRows(model_frame.data(), VgaScreen, 0, SCREEN_HEIGHT - 1, b.name.c_str(), stream.triangles.size() - 1)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The model's spans for the stream, and every fill and bound checked against
+// the model.
+bool Check(Stream& stream, const char* what, const std::vector<TimedFill>& fills, const std::vector<Bound>& bounds) {
+  for (const TimedFill& f : fills) {
+    if (f.program && !CheckProgramFill(stream, f.name.c_str(), f.fill)) return false;
+  }
+  for (const TimedFill& f : fills) {
+    if (f.faster && !CheckFasterFill(f.name.c_str(), f.fill, stream)) return false;
+  }
+  if (!CheckBounds(stream, bounds)) return false;
+  std::fprintf(stderr,
+               "fill_bench: every fill and bound draws the model's frames for %s (%zu triangles, %zu spans, %llu "
+               "pixels)\n",
                what, stream.triangles.size(), stream.spans.spans.size(),
                static_cast<unsigned long long>(stream.spans.pixels));
   return true;
@@ -162,7 +257,8 @@ struct Contender {
 };
 
 // Fills every contender's pass through one stream, in the order above.
-std::vector<Contender> Contenders(const Stream& stream, const std::string& prefix) {
+std::vector<Contender> Contenders(const Stream& stream, const std::string& prefix, const std::vector<TimedFill>& fills,
+                                  const std::vector<Bound>& bounds) {
   const std::vector<Triangle>& triangles = stream.triangles;
   const std::size_t all = triangles.size();
   auto fill_pass = [&triangles](Fill fill) {
@@ -171,13 +267,7 @@ std::vector<Contender> Contenders(const Stream& stream, const std::string& prefi
     };
   };
   std::vector<Contender> contenders;
-  contenders.push_back({"FillPolygonFast", prefix + "Fill/FillPolygonFast", "the program's pass 2", all,
-                        fill_pass(FillPolygonFast)});
-  contenders.push_back(
-      {"FillPolygon", prefix + "Fill/FillPolygon", "the program's pass 1", all, fill_pass(FillPolygon)});
-  for (const FasterFill& f : FASTER_FILLS) {
-    contenders.push_back({f.name, prefix + "Faster/" + f.name, "bench/fills.h", all, fill_pass(f.fill)});
-  }
+  for (const TimedFill& f : fills) contenders.push_back({f.name, prefix + f.bench, f.note, all, fill_pass(f.fill)});
   for (const bench::Peer& peer : bench::Peers()) {
     // A slow peer draws the same share of every stream.
     const std::size_t count = all * peer.triangles / bench::STREAM_TRIANGLES;
@@ -186,11 +276,9 @@ std::vector<Contender> Contenders(const Stream& stream, const std::string& prefi
     contenders.push_back({peer.name, prefix + "Peer/" + peer.id, note, count, peer.pass});
   }
   const bench::SpanRecord* spans = &stream.spans;
-  contenders.push_back({"memset bound", prefix + "Bound/memset", "one memset a span", all,
-                        [spans] { bench::MemsetBound(*spans, VgaScreen); }});
-  contenders.push_back({"vector bound", prefix + "Bound/vector",
-                        std::string(bench::VectorBoundStores()) + " inline stores", all,
-                        [spans] { bench::VectorBound(*spans, VgaScreen); }});
+  for (const Bound& b : bounds) {
+    contenders.push_back({b.name, prefix + b.bench, b.note, all, [spans, write = b.write] { write(*spans, VgaScreen); }});
+  }
   return contenders;
 }
 
@@ -230,20 +318,30 @@ double Median(std::vector<double> values) {
 
 double Rate(const Contender& c, std::size_t round) { return static_cast<double>(c.triangles) / c.seconds[round]; }
 
-// Polygons per second: the median of the contender's rounds.
-double MedianRate(const Contender& c) {
-  std::vector<double> rates;
-  for (std::size_t r = 0; r < c.seconds.size(); ++r) rates.push_back(Rate(c, r));
-  return Median(rates);
+// A figure over the rounds: its median, and the least and the greatest.
+struct Spread {
+  double median = 0, min = 0, max = 0;
+};
+
+Spread SpreadOf(const std::vector<double>& values) {
+  if (values.empty()) return {};
+  const auto [min, max] = std::minmax_element(values.begin(), values.end());
+  return {Median(values), *min, *max};
 }
 
-// The median over the rounds of a's rate against b's in the same round; 0
+Spread RateSpread(const Contender& c) {
+  std::vector<double> rates;
+  for (std::size_t r = 0; r < c.seconds.size(); ++r) rates.push_back(Rate(c, r));
+  return SpreadOf(rates);
+}
+
+// a's rate against b's in the same round, over the rounds; a median of 0
 // when either did not run.
-double MedianRatio(const Contender* a, const Contender* b) {
-  if (a == nullptr || b == nullptr || a->seconds.empty() || a->seconds.size() != b->seconds.size()) return 0;
+Spread RatioSpread(const Contender* a, const Contender* b) {
+  if (a == nullptr || b == nullptr || a->seconds.empty() || a->seconds.size() != b->seconds.size()) return {};
   std::vector<double> ratios;
   for (std::size_t r = 0; r < a->seconds.size(); ++r) ratios.push_back(Rate(*a, r) / Rate(*b, r));
-  return Median(ratios);
+  return SpreadOf(ratios);
 }
 
 const Contender* Find(const std::vector<Contender>& contenders, const std::string& bench_name) {
@@ -326,12 +424,16 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
   // The streams and their checks, before anything is timed.
+  const std::vector<TimedFill> fills = TimedFills();
+  const std::vector<Bound> bounds = Bounds();
   Stream demo{testutil::DemoStream(bench::STREAM_TRIANGLES), {}};
-  if (!Check(demo, "the demo's stream")) return 1;
+  if (!Check(demo, "the demo's stream", fills, bounds)) return 1;
   std::vector<Stream> sized;
   for (const int size : SIZES) {
     sized.push_back({testutil::SizedStream(size, SIZED_TRIANGLES), {}});
-    if (!Check(sized.back(), ("triangles within " + std::to_string(size) + " pixels").c_str())) return 1;
+    if (!Check(sized.back(), ("triangles within " + std::to_string(size) + " pixels").c_str(), fills, bounds)) {
+      return 1;
+    }
   }
 
   // The demo's stream, then each size; the peers are made ready for each
@@ -340,12 +442,12 @@ int main(int argc, char** argv) {
     std::erase_if(contenders, [&](const Contender& c) { return !filter.Selects(c.bench); });
     return contenders;
   };
-  std::vector<Contender> contenders = selected(Contenders(demo, ""));
+  std::vector<Contender> contenders = selected(Contenders(demo, "", fills, bounds));
   PreparePeers(demo, contenders);
   RunRounds(contenders, rounds, 1);
   std::vector<std::vector<Contender>> by_size;
   for (std::size_t s = 0; s < sized.size(); ++s) {
-    by_size.push_back(selected(Contenders(sized[s], "Size" + std::to_string(SIZES[s]) + "/")));
+    by_size.push_back(selected(Contenders(sized[s], "Size" + std::to_string(SIZES[s]) + "/", fills, bounds)));
     PreparePeers(sized[s], by_size.back());
     RunRounds(by_size.back(), rounds, static_cast<unsigned>(2 + s));
   }
@@ -365,39 +467,45 @@ int main(int argc, char** argv) {
   std::FILE* out = console ? stdout : stderr;
   std::fprintf(out,
                "\nSummary: the demo's first %s triangles, %d rounds in this run, each one pass of every contender in "
-               "a shuffled order; medians of the rounds\n",
+               "a shuffled order; medians of the rounds, [least, greatest] of the rounds beside them\n",
                Grouped(static_cast<double>(demo.triangles.size())).c_str(), rounds);
-  std::fprintf(out, "  %-28s %14s\n", "contender", "polygons/s");
+  std::fprintf(out, "  %-28s %14s  %-25s\n", "contender", "polygons/s", "[least, greatest]");
   for (const Contender& c : contenders) {
-    std::fprintf(out, "  %-28s %14s   %s\n", c.name.c_str(), Grouped(MedianRate(c)).c_str(), c.note.c_str());
+    const Spread rate = RateSpread(c);
+    const std::string range = "[" + Grouped(rate.min) + ", " + Grouped(rate.max) + "]";
+    std::fprintf(out, "  %-28s %14s  %-25s  %s\n", c.name.c_str(), Grouped(rate.median).c_str(), range.c_str(),
+                 c.note.c_str());
   }
-  auto ratio = [&](const char* name, const char* bench_name, const char* label, const char* other) {
-    const double value = MedianRatio(Find(contenders, bench_name), Find(contenders, other));
-    if (value > 0) {
-      std::fprintf(out, "%s / %s: %.2f\n", name, label, value);
+  auto ratio = [&](const std::string& name, const std::string& bench_name, const std::string& label,
+                   const std::string& other) {
+    const Spread value = RatioSpread(Find(contenders, bench_name), Find(contenders, other));
+    if (value.median > 0) {
+      std::fprintf(out, "%s / %s: %.2f [%.2f, %.2f]\n", name.c_str(), label.c_str(), value.median, value.min,
+                   value.max);
     } else {
-      std::fprintf(out, "%s / %s: not measured\n", name, label);
+      std::fprintf(out, "%s / %s: not measured\n", name.c_str(), label.c_str());
     }
   };
-  struct Named {
-    const char* name;
-    std::string bench;
-  };
-  std::vector<Named> fills = {{"FillPolygonFast", "Fill/FillPolygonFast"}};
-  for (const FasterFill& f : FASTER_FILLS) fills.push_back({f.name, std::string("Faster/") + f.name});
-  for (const Named& f : fills) {
-    ratio(f.name, f.bench.c_str(), "memset bound", "Bound/memset");
-    ratio(f.name, f.bench.c_str(), "vector bound", "Bound/vector");
-    ratio(f.name, f.bench.c_str(), "Allegro polygon()", "Peer/Allegro/polygon");
-    if (f.bench == "Fill/FillPolygonFast") ratio(f.name, f.bench.c_str(), "FillPolygon", "Fill/FillPolygon");
+  const Bound& widest = bounds.back();
+  const std::string widest_label = WidestBoundLabel(widest);
+  for (const TimedFill& f : fills) {
+    if (f.name == "FillPolygon" || f.name.ends_with(" AVX2")) continue;
+    ratio(f.name, f.bench, widest_label, widest.bench);
+    ratio(f.name, f.bench, "memset bound (as fast as the C library's choice for this processor)", "Bound/memset");
+    ratio(f.name, f.bench, "Allegro polygon()", "Peer/Allegro/polygon");
+    if (f.program) ratio(f.name, f.bench, "FillPolygon", "Fill/FillPolygon");
+    if (Find(contenders, f.bench + "/AVX2") != nullptr) ratio(f.name + " AVX-512", f.bench, "AVX2", f.bench + "/AVX2");
+  }
+  for (const Bound& b : bounds) {
+    if (&b != &widest && b.bench != "Bound/memset") ratio(widest.name, widest.bench, b.name, b.bench);
   }
 
   std::fprintf(out,
                "\nBy size: polygons/s on %s triangles whose corners lie within an N x N box (testutil/stream.h), "
-               "medians of %d rounds\n",
+               "medians of %d rounds, each with the larger distance of the least or the greatest round from it\n",
                Grouped(static_cast<double>(SIZED_TRIANGLES)).c_str(), rounds);
   std::fprintf(out, "  %-28s", "contender");
-  for (const int size : SIZES) std::fprintf(out, " %12s", ("N = " + std::to_string(size)).c_str());
+  for (const int size : SIZES) std::fprintf(out, " %18s", ("N = " + std::to_string(size)).c_str());
   std::fprintf(out, "\n");
   std::vector<std::string> names;
   for (const std::vector<Contender>& size : by_size) {
@@ -409,7 +517,13 @@ int main(int argc, char** argv) {
     std::fprintf(out, "  %-28s", name.c_str());
     for (const std::vector<Contender>& size : by_size) {
       const auto c = std::find_if(size.begin(), size.end(), [&](const Contender& c) { return c.name == name; });
-      std::fprintf(out, " %12s", c != size.end() && !c->seconds.empty() ? Grouped(MedianRate(*c)).c_str() : "-");
+      std::string cell = "-";
+      if (c != size.end() && !c->seconds.empty()) {
+        const Spread rate = RateSpread(*c);
+        const double off = std::max(rate.max - rate.median, rate.median - rate.min) / rate.median;
+        cell = Grouped(rate.median) + " ±" + std::to_string(static_cast<int>(off * 100 + 0.5)) + "%";
+      }
+      std::fprintf(out, " %18s", cell.c_str());
     }
     std::fprintf(out, "\n");
   }

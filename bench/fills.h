@@ -31,4 +31,13 @@ const EdgeColumns& EdgeRunsTable();
 // EDGE_UNSET, go to FillEdgeRuns.
 void FillDirectSpans(const Vertex* v, int n, std::uint8_t colour);
 
+// FillDirectSpans with AVX-512's byte-masked store for each span of up to 64
+// bytes (screen/span_stores.h), in a function compiled for AVX-512 alone:
+// what that store is worth to a fill, which no copy of FillPolygonFast can
+// have, since its copies are one body. Only where HasMaskedStores().
+void FillDirectSpansMasked(const Vertex* v, int n, std::uint8_t colour);
+
+// Whether this processor has the byte-masked stores.
+bool HasMaskedStores();
+
 }  // namespace bench

@@ -61,13 +61,18 @@ void VectorBound(const SpanRecord& record, std::uint8_t* frame) {
   }
 }
 
-const char* VectorBoundStores() {
-#ifdef __x86_64__
-  if (__builtin_cpu_supports("avx2")) return "AVX2, 32-byte";
-  return "SSE2, 16-byte";
-#else
-  return "the compiler's widest";
-#endif
+#if defined(__x86_64__)
+__attribute__((target(SPAN_STORES_MASKED_TARGET))) void MaskedBound(const SpanRecord& record, std::uint8_t* frame) {
+  const std::uint32_t* span = record.spans.data();
+  for (const std::uint32_t triangle : record.triangles) {
+    const auto colour = static_cast<std::uint8_t>(triangle);
+    for (const std::uint32_t* end = span + (triangle >> 8); span != end; ++span) {
+      StoreSpanMasked(frame + (*span & 0xFFFF), static_cast<int>(*span >> 16), colour);
+    }
+  }
 }
+#else
+void MaskedBound(const SpanRecord& record, std::uint8_t* frame) { VectorBound(record, frame); }
+#endif
 
 }  // namespace bench

@@ -1,9 +1,11 @@
 #pragma once
 // The store bounds: the very pixels the fills write for a stream, recorded
-// once as spans, then written again with nothing else to do. One
-// bound calls memset for every span; the other writes each span with inline
-// vector stores. What a fill costs beyond them is its edge walk, its table
-// and its bookkeeping.
+// once as spans, then written again with nothing else to do. One bound
+// calls memset for every span, which is as fast as the C library's choice of
+// code for this processor; the others write each span with inline stores of
+// one width: 16, 32 or 64 bytes, and 64 bytes byte-masked where the
+// processor has AVX-512. What a fill costs beyond them is its edge walk, its
+// table and its bookkeeping.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,11 +36,15 @@ void ReplayTriangle(const SpanRecord& record, std::size_t triangle, std::size_t&
 // Writes every recorded span into the 64,000-byte frame, one memset each.
 void MemsetBound(const SpanRecord& record, std::uint8_t* frame);
 
-// The same spans written with inline vector stores: 32-byte AVX2 stores
-// where the processor has them, 16-byte SSE2 stores otherwise.
+// The same spans written with FastSpan's own stores (screen/span_stores.h),
+// inline; a copy for each processor level, as the fills have (bench/copies.h
+// finds them): 16-byte stores in the x86-64 copy, 32-byte in the AVX2 one,
+// 64-byte in the AVX-512 one.
 void VectorBound(const SpanRecord& record, std::uint8_t* frame);
 
-// Which stores VectorBound uses on this processor.
-const char* VectorBoundStores();
+// The same spans with AVX-512's byte-masked store for each span of up to 64
+// bytes and 64-byte stores for the longer ones. Only where
+// HasMaskedStores() (bench/fills.h).
+void MaskedBound(const SpanRecord& record, std::uint8_t* frame);
 
 }  // namespace bench

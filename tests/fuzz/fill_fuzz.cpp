@@ -2,8 +2,10 @@
 // 64 corners anywhere in the 16-bit plane, any colour. Each fill must leave
 // the frame and its edge table (where it keeps one) just as the plain
 // per-pixel model draws them, and nothing of the machine outside the 64,000
-// visible bytes may change. The corners live in an allocation of
-// exactly their number, so a read past the last one is reported too.
+// visible bytes may change. The routines made in a copy per processor level
+// are each run in every copy this processor runs. The corners live in an
+// allocation of exactly their number, so a read past the last one is
+// reported too.
 //
 // Input: the corner count (mod 65), the colour, the background, then x and
 // y of each corner as 16-bit little-endian values.
@@ -12,7 +14,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "bench/copies.h"
 #include "bench/fills.h"
 #include "guard.h"
 #include "polygon/polygon.h"
@@ -23,19 +28,41 @@ namespace {
 
 constexpr int MAX_CORNERS = 64;
 
+using FillFunction = void(const Vertex*, int, std::uint8_t);
+
 struct Routine {
-  const char* name;
-  void (*fill)(const Vertex*, int, std::uint8_t);
+  std::string name;
+  FillFunction* fill;
   bool fast;  // FillPolygonFast's spans, else FillPolygon's
   const EdgeColumns* table;  // the table the fill leaves, or none
 };
 
-const Routine ROUTINES[] = {
-    {"fill: FillPolygon", FillPolygon, false, &EdgeTable},
-    {"fill: FillPolygonFast", FillPolygonFast, true, &EdgeTable},
-    {"fill: FillEdgeRuns", bench::FillEdgeRuns, true, &bench::EdgeRunsTable()},
-    {"fill: FillDirectSpans", bench::FillDirectSpans, true, nullptr},
-};
+// Each routine in each of its copies, named "fill: FillPolygonFast (AVX2)".
+const std::vector<Routine>& Routines() {
+  static const std::vector<Routine> routines = [] {
+    struct Named {
+      const char* routine;
+      FillFunction* fill;
+      bool fast;
+      const EdgeColumns* table;
+    };
+    const Named named[] = {
+        {"FillPolygon", FillPolygon, false, &EdgeTable},
+        {"FillPolygonFast", FillPolygonFast, true, &EdgeTable},
+        {"bench::FillEdgeRuns", bench::FillEdgeRuns, true, &bench::EdgeRunsTable()},
+        {"bench::FillDirectSpans", bench::FillDirectSpans, true, nullptr},
+    };
+    std::vector<Routine> all;
+    for (const Named& n : named) {
+      for (const auto& [level, fill] : bench::TypedCopies(n.routine, n.fill)) {
+        all.push_back({std::string("fill: ") + n.routine + " (" + level + ")", fill, n.fast, n.table});
+      }
+    }
+    if (bench::HasMaskedStores()) all.push_back({"fill: bench::FillDirectSpansMasked", bench::FillDirectSpansMasked, true, nullptr});
+    return all;
+  }();
+  return routines;
+}
 
 }  // namespace
 
@@ -62,18 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         fast ? model::SpanRule::LeaveOutSecond : model::SpanRule::BothEnds,
                                         expected_frames[fast]);
   }
-  for (const Routine& routine : ROUTINES) {
+  for (const Routine& routine : Routines()) {
     const std::uint8_t* expected = expected_frames[routine.fast];
     const EdgeColumns& table = tables[routine.fast];
     std::memset(VgaScreen, background, sizeof(ScreenSurface));
     outside.Arm();
     routine.fill(v.get(), n, colour);
-    if (const long at = outside.Stray()) fuzz::Fail(routine.name, "wrote outside the visible frame", at);
+    if (const long at = outside.Stray()) fuzz::Fail(routine.name.c_str(), "wrote outside the visible frame", at);
     if (const long at = fuzz::FirstDifference(expected, VgaScreen, sizeof(ScreenSurface)); at >= 0) {
-      fuzz::Fail(routine.name, "a pixel differs from the model's", at);
+      fuzz::Fail(routine.name.c_str(), "a pixel differs from the model's", at);
     }
     if (routine.table != nullptr && std::memcmp(routine.table, &table, sizeof table) != 0) {
-      fuzz::Fail(routine.name, "the edge table differs from the model's");
+      fuzz::Fail(routine.name.c_str(), "the edge table differs from the model's");
     }
   }
   return 0;

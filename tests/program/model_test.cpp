@@ -1,15 +1,20 @@
 // Both fill routines, and the benchmark's faster fills, against the plain
 // model of their rules: every pixel of the frame and both columns of the edge
 // table after each fill (of the fill's own table, where it keeps one), on the
-// benchmark's stream and on polygons that reach far off the screen.
+// benchmark's stream, on spans of every length and on polygons that reach far
+// off the screen. The routines made in a copy per processor level are checked
+// in every copy this processor runs, not only the one the loader picks.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "bench/copies.h"
 #include "bench/fills.h"
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
@@ -21,23 +26,55 @@ namespace {
 
 using testutil::SameFrame;
 
+using FillFunction = void(const Vertex*, int, std::uint8_t);
+
 struct Routine {
-  const char* name;
-  void (*fill)(const Vertex*, int, std::uint8_t);
+  std::string name;
+  FillFunction* fill;
   model::SpanRule rule;
   const EdgeColumns* (*table)();  // the table the fill leaves, or none
 };
+
+void PrintTo(const Routine& r, std::ostream* os) { *os << r.name; }
 
 const EdgeColumns* ProgramTable() { return &EdgeTable; }
 const EdgeColumns* EdgeRunsTable() { return &bench::EdgeRunsTable(); }
 const EdgeColumns* NoTable() { return nullptr; }
 
-const Routine ROUTINES[] = {
-    {"FillPolygon", FillPolygon, model::SpanRule::BothEnds, ProgramTable},
-    {"FillPolygonFast", FillPolygonFast, model::SpanRule::LeaveOutSecond, ProgramTable},
-    {"FillEdgeRuns", bench::FillEdgeRuns, model::SpanRule::LeaveOutSecond, EdgeRunsTable},
-    {"FillDirectSpans", bench::FillDirectSpans, model::SpanRule::LeaveOutSecond, NoTable},
-};
+// Each routine once for each of its copies: "FillPolygonFast_AVX2".
+std::vector<Routine> Routines() {
+  struct Named {
+    const char* routine;
+    FillFunction* fill;
+    model::SpanRule rule;
+    const EdgeColumns* (*table)();
+  };
+  const Named named[] = {
+      {"FillPolygon", FillPolygon, model::SpanRule::BothEnds, ProgramTable},
+      {"FillPolygonFast", FillPolygonFast, model::SpanRule::LeaveOutSecond, ProgramTable},
+      {"bench::FillEdgeRuns", bench::FillEdgeRuns, model::SpanRule::LeaveOutSecond, EdgeRunsTable},
+      {"bench::FillDirectSpans", bench::FillDirectSpans, model::SpanRule::LeaveOutSecond, NoTable},
+  };
+  std::vector<Routine> routines;
+  for (const Named& n : named) {
+    std::string name = n.routine;
+    if (name.rfind("bench::", 0) == 0) name.erase(0, 7);
+    for (const auto& [level, fill] : bench::TypedCopies(n.routine, n.fill)) {
+      std::string suffix;
+      if (level != "one copy") {
+        suffix = "_" + level;
+        for (char& c : suffix) {
+          if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+      }
+      routines.push_back({name + suffix, fill, n.rule, n.table});
+    }
+  }
+  if (bench::HasMaskedStores()) {
+    routines.push_back({"FillDirectSpansMasked", bench::FillDirectSpansMasked, model::SpanRule::LeaveOutSecond, NoTable});
+  }
+  return routines;
+}
 
 ::testing::AssertionResult SameTable(const EdgeColumns* actual, const EdgeColumns& expected) {
   if (actual == nullptr) return ::testing::AssertionSuccess();
@@ -74,6 +111,22 @@ TEST_P(ModelTest, BenchmarkStream) {
   for (int i = 0; i < 3000 && !HasFatalFailure(); ++i) {
     const testutil::Triangle t = testutil::NextTriangle();
     Check(std::vector<Vertex>(std::begin(t.corner), std::end(t.corner)), t.colour, "triangle " + std::to_string(i));
+  }
+}
+
+// Rectangles two rows high of every width from 0 to 320 at a few columns,
+// so that every length class of the stores, and both ends of the row, are
+// drawn; the bytes around each span must stay as they were.
+TEST_P(ModelTest, EveryWidth) {
+  for (const int left : {0, 1, 7, 33, 63}) {
+    for (int width = 0; left + width <= SCREEN_WIDTH && !HasFatalFailure(); ++width) {
+      const auto x1 = static_cast<std::int16_t>(left), x2 = static_cast<std::int16_t>(left + width);
+      const auto y = static_cast<std::int16_t>(width % 197);
+      const auto y2 = static_cast<std::int16_t>(y + 2);
+      // The left edge first, so each row's span runs from x1 for `width` pixels.
+      Check({{x1, y}, {x1, y2}, {x2, y2}, {x2, y}},
+            static_cast<std::uint8_t>(width), "width " + std::to_string(width) + " from " + std::to_string(left));
+    }
   }
 }
 
@@ -118,7 +171,27 @@ TEST_P(ModelTest, EdgeCases) {
   EXPECT_TRUE(SameFrame(expected.data(), VgaScreen)) << "n = 0";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, ModelTest, ::testing::ValuesIn(ROUTINES),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The copies above are found by their names in the symbol table; were that
+// to fail, the tests would quietly check the loader's copy alone.
+TEST(FillCopiesTest, EveryLevelThisProcessorRuns) {
+  const auto copies = bench::CopiesOf("FillPolygonFast", reinterpret_cast<const void*>(FillPolygonFast));
+  std::vector<std::string> levels;
+  for (const bench::Copy& c : copies) levels.push_back(c.level);
+#if defined(__x86_64__) && !defined(__clang__) && !defined(__AVX2__)
+  std::vector<std::string> expected;
+  if (__builtin_cpu_supports("x86-64-v4")) expected.push_back("AVX-512");
+  if (__builtin_cpu_supports("x86-64-v3")) expected.push_back("AVX2");
+  expected.push_back("x86-64");
+  EXPECT_EQ(levels, expected);
+  EXPECT_EQ(bench::PickedLevel("FillPolygonFast"), expected.front()) << "the loader picks the widest";
+  for (std::size_t i = 1; i < copies.size(); ++i) EXPECT_NE(copies[i].address, copies[i - 1].address);
+#else
+  EXPECT_EQ(levels, std::vector<std::string>{"one copy"});
+  EXPECT_EQ(copies.front().address, reinterpret_cast<const void*>(FillPolygonFast));
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, ModelTest, ::testing::ValuesIn(Routines()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
