@@ -104,6 +104,10 @@ int RunHosted(const Program& program, int argc, char** argv) {
   SignalsFrontEnd(nullptr);
   if (status == pc::EXIT_COMPLETED) status = EndingSignalStatus();
   if (status == pc::EXIT_COMPLETED) status = front_end->FailureStatus();
+  if (frontend::ExitHeld()) {
+    std::fflush(nullptr);
+    _exit(status);
+  }
   return status;
 }
 

@@ -1,5 +1,7 @@
 #include "frontend/frontend.h"
 
+#include <atomic>
+
 namespace frontend {
 
 std::unique_ptr<FrontEnd> Choose(const Options& options, std::string& error) {
@@ -31,5 +33,12 @@ std::unique_ptr<FrontEnd> ChooseFrom(std::span<const Driver* const> drivers, con
   }
   return nullptr;
 }
+
+namespace {
+std::atomic<bool> g_exit_held{false};
+}  // namespace
+
+void HoldExit() { g_exit_held.store(true); }
+bool ExitHeld() { return g_exit_held.load(); }
 
 }  // namespace frontend
