@@ -56,7 +56,11 @@ uninstall:
 package: deps
 	@scripts/install-deps.sh package
 	@scripts/build-quietly.sh vgapoly vgapoly vgapoly-toolkit vgapoly_docs
-	@cpack --config build/release/CPackConfig.cmake >build/package.log 2>&1 || { cat build/package.log; exit 1; }
+	@echo "packaging (its log in build/package.log) ..."
+	@bash -o pipefail -c "cpack --config build/release/CPackConfig.cmake 2>&1 | tee build/package.log | sed -un \
+	  -e 's/^CPack: Install projects$$/  staging the installed files .../p' \
+	  -e 's/^CPackDeb: - Generating dependency list$$/  finding the packages the libraries come from .../p' \
+	  -e 's/^CPack: Create package$$/  making the .deb .../p'" || { cat build/package.log; exit 1; }
 	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/package: \1/p' build/package.log
 
 test: test-deps web
