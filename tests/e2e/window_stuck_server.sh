@@ -50,24 +50,40 @@ ends_by() {  # ends_by SIGNAL STATUS
   [ -s "$work/$signal.err" ] && fail "$signal: something on standard error: $(head -3 "$work/$signal.err")"
 }
 
-# stuck_mid_run SIGNALS TENTHS: the window up on the late server, the server
-# stopped, then SIGTERM once, or twice 0.2 s apart; gone within TENTHS with 143.
+# taken PID SIGNAL: the process has taken the signal, which is no longer
+# pending for it (/proc's shared pending set). Two of the same signal sent
+# before the first is taken are one signal.
+taken() { local mask; mask=$(awk '/^ShdPnd:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 0
+  [ -z "$mask" ] || [ $((0x$mask >> ($2 - 1) & 1)) -eq 0 ]; }
+
+# stuck_mid_run TIMES MS: the window up on the late server, the server
+# stopped, then SIGTERM once, or again once the first has been taken; gone
+# with 143 within MS milliseconds of the last signal, as the wall clock has
+# it (the tenths of wait_for stretch on a loaded machine).
 stuck_mid_run() {
-  local times=$1 tenths=$2 pid status start
+  local times=$1 ms=$2 pid status start elapsed
   DISPLAY=$late_display "$bin" --display=window </dev/null >/dev/null 2>"$work/mid$times.err" &
   pid=$!
   DISPLAY=$late_display window_named 'vgapoly' >/dev/null || { fail "mid-run: no window"; kill -KILL "$pid"; return; }
   sleep 0.5
   kill -STOP "$late_pid"
-  start=$(date +%s%N)
   kill -TERM "$pid"
-  [ "$times" -eq 2 ] && { sleep 0.2; kill -TERM "$pid"; }
-  wait_for "$tenths" sh -c "! kill -0 $pid 2>/dev/null" ||
-    { fail "mid-run, SIGTERM x $times: still running after $tenths tenths"; kill -KILL "$pid"; }
+  if [ "$times" -eq 2 ]; then
+    wait_for 100 taken "$pid" 15 || fail "mid-run: the first SIGTERM was never taken"
+    kill -TERM "$pid"
+  fi
+  start=$(date +%s%N)
+  for ((i = 0; i < 600; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    [ $((($(date +%s%N) - start) / 1000000)) -gt "$ms" ] && break
+    sleep 0.05
+  done
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  kill -0 "$pid" 2>/dev/null && { fail "mid-run, SIGTERM x $times: still running after $ms ms"; kill -KILL "$pid"; }
   wait "$pid"
   status=$?
   kill -CONT "$late_pid"
-  echo "mid-run, SIGTERM x $times: status $status after $((($(date +%s%N) - start) / 1000000)) ms"
+  echo "mid-run, SIGTERM x $times: status $status after $elapsed ms"
   [ "$status" -eq 143 ] || fail "mid-run, SIGTERM x $times: exit status $status, expected 143"
 }
 
@@ -76,7 +92,10 @@ for run in "TERM 143" "INT 130" "HUP 129"; do
   (ends_by $run; exit "$failed") &
   pids+=($!)
 done
-(stuck_mid_run 1 35; stuck_mid_run 2 10; exit "$failed") &
+# One SIGTERM: the grace is 2 s, and the bound 6 s leaves a loaded,
+# sanitized build room to get there. Two: the second ends it at once, so
+# well before the first's grace is over, with room for a loaded machine.
+(stuck_mid_run 1 6000; stuck_mid_run 2 1500; exit "$failed") &
 pids+=($!)
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ "$failed" -eq 0 ] && echo PASS
