@@ -6,9 +6,12 @@
 
 #include "app/host.h"
 
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -40,6 +43,24 @@ int PrintAndExit(const char* program, const std::string& text) {
     std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(error));
   }
   return status;
+}
+
+// The calling thread's processor time so far, in nanoseconds.
+std::int64_t ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// For the display benchmarks (VGAPOLY_SERVE_COST set): one line on standard
+// error of what serving the front end cost the program's thread over the run,
+// beside all the processor time the thread had. A share of the thread's own
+// time, unlike the counts, holds on a busy machine.
+void ReportServeCost(const char* program, const pc::Machine& machine, std::int64_t thread_cpu_ns) {
+  const pc::Machine::ServeCost& cost = machine.serve_cost();
+  std::fprintf(stderr, "%s: serve cost: snapshots=%llu serve_cpu_ms=%.3f serve_wall_ms=%.3f thread_cpu_ms=%.3f\n",
+               program, static_cast<unsigned long long>(cost.snapshots), cost.cpu_ns / 1e6, cost.wall_ns / 1e6,
+               thread_cpu_ns / 1e6);
 }
 
 }  // namespace
@@ -83,6 +104,7 @@ int RunHosted(const Program& program, int argc, char** argv) {
   front_end->Start(machine);
 
   int status = pc::EXIT_COMPLETED;
+  const std::int64_t cpu_start = ThreadCpuNs();
   try {
     program.entry();
     // A break that came in after the program's last call into the machine
@@ -98,7 +120,11 @@ int RunHosted(const Program& program, int argc, char** argv) {
     status = terminated.status;
   }
 
+  const std::int64_t thread_cpu_ns = ThreadCpuNs() - cpu_start;
   front_end->Stop();
+  if (const char* wanted = std::getenv("VGAPOLY_SERVE_COST"); wanted != nullptr && *wanted != '\0') {
+    ReportServeCost(program.name, machine, thread_cpu_ns);
+  }
   BreakOnSignals(nullptr);
   machine.Attach(nullptr);
   SignalsFrontEnd(nullptr);
