@@ -63,6 +63,17 @@ void ReportServeCost(const char* program, const pc::Machine& machine, std::int64
                thread_cpu_ns / 1e6);
 }
 
+// `status`, to return from main; or, when a front end has left a thread
+// held inside a library (frontend::HoldExit), the end of the process with
+// it at once, since the libraries' clean-up at exit would wait on that thread.
+int LeaveWith(int status) {
+  if (frontend::ExitHeld()) {
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunHosted(const Program& program, int argc, char** argv) {
@@ -94,7 +105,7 @@ int RunHosted(const Program& program, int argc, char** argv) {
   }
   if (!front_end) {
     std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
-    return pc::EXIT_USAGE;
+    return LeaveWith(pc::EXIT_USAGE);
   }
 
   pc::Machine& machine = pc::TheMachine();
@@ -130,11 +141,7 @@ int RunHosted(const Program& program, int argc, char** argv) {
   SignalsFrontEnd(nullptr);
   if (status == pc::EXIT_COMPLETED) status = EndingSignalStatus();
   if (status == pc::EXIT_COMPLETED) status = front_end->FailureStatus();
-  if (frontend::ExitHeld()) {
-    std::fflush(nullptr);
-    _exit(status);
-  }
-  return status;
+  return LeaveWith(status);
 }
 
 }  // namespace app

@@ -5,7 +5,8 @@
 # with their statuses, and quietly; and, before any of them, still be
 # waiting (it has not given up on its own). A server that stops answering
 # with the window up holds the orderly restore: the program ends on its
-# own within its grace of two seconds, and at once on a second signal.
+# own within its grace of two seconds, and at once on a second signal. A
+# server killed with the window up ends the run with 141 and one line.
 # The runs go side by side.
 #   window_stuck_server.sh VGAPOLY
 set -u
@@ -87,7 +88,33 @@ stuck_mid_run() {
   [ "$status" -eq 143 ] || fail "mid-run, SIGTERM x $times: exit status $status, expected 143"
 }
 
+# gone_server: the window up on a server of its own, which is then killed:
+# the run ends through the restore, as a lost console does (141), with one
+# line that says why. Within 10 s: the program notices at its window's next
+# frame, a loaded, sanitized build included.
+gone_server() {
+  local pid status gone_pid display
+  start_xvfb "$work/gone_display"
+  gone_pid=$!
+  display=$(display_in "$work/gone_display") || { fail "the third Xvfb did not start"; return; }
+  DISPLAY=$display "$bin" --display=window </dev/null >"$work/gone.out" 2>"$work/gone.err" &
+  pid=$!
+  # The opening text comes once the window is up and the program runs.
+  wait_for 100 grep -q 'Take a look' "$work/gone.out" || { fail "server gone: no opening text"; kill -KILL "$pid" "$gone_pid"; return; }
+  kill -KILL "$gone_pid"
+  wait "$gone_pid" 2>/dev/null
+  wait_for 100 sh -c "! kill -0 $pid 2>/dev/null" || { fail "server gone: still running"; kill -KILL "$pid"; return; }
+  wait "$pid"
+  status=$?
+  echo "server gone: status $status"
+  [ "$status" -eq 141 ] || fail "server gone: exit status $status, expected 141"
+  [ "$(cat "$work/gone.err")" = "vgapoly: the display server has gone away" ] ||
+    fail "server gone: standard error says: $(head -3 "$work/gone.err")"
+}
+
 pids=()
+(gone_server; exit "$failed") &
+pids+=($!)
 for run in "TERM 143" "INT 130" "HUP 129"; do
   (ends_by $run; exit "$failed") &
   pids+=($!)
