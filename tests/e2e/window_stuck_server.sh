@@ -33,6 +33,12 @@ DISPLAY=$(display_in "$work/display") || { echo "FAIL: Xvfb did not start"; exit
 late_display=$(display_in "$work/late_display") || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY
 unset WAYLAND_DISPLAY
+# Mesa's shader cache writes on a thread of its own. The process's end
+# waits for every thread, and on a machine busy with disk work that write
+# held it for over a second after the program had called _exit (seen 0.7 s
+# on: every thread gone but that one and the leader), which blurs "at once"
+# with "at the grace's end". What is timed here is the program's part.
+export MESA_SHADER_CACHE_DISABLE=true
 kill -STOP "$xvfb_pid"
 
 ends_by() {  # ends_by SIGNAL STATUS
