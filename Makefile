@@ -1,7 +1,8 @@
 # The two commands of the README, and a few more for developers.
 #   make run    install what is missing, build vgapoly (Release) and start it
 #   make test   install what is missing, build, and run every test (Release, then the asan build,
-#               which adds the fuzz targets, 30 seconds each, and the soak run)
+#               which repeats the scripts where the sanitizers can find more, and adds the fuzz
+#               targets, 30 seconds each, and the soak run); both builds' tests run either way
 #   make fuzz   the fuzz targets in the asan build for FUZZ_SECONDS each (600), side by side
 #   make toolkit  the same for vgapoly-toolkit, the screen and palette routines at work
 #   make steps  the same for vgapoly-steps, the fill shown one edge and one row at a time
@@ -63,16 +64,31 @@ uninstall:
 package: deps
 	@scripts/install-deps.sh package
 	@scripts/build-quietly.sh vgapoly vgapoly vgapoly-toolkit vgapoly-steps vgapoly_docs
-	@cpack --config build/release/CPackConfig.cmake >build/package.log 2>&1 || { cat build/package.log; exit 1; }
+	@echo "packaging (its log in build/package.log) ..."
+	@bash -o pipefail -c "cpack --config build/release/CPackConfig.cmake 2>&1 | tee build/package.log | sed -un \
+	  -e 's/^CPack: Install projects$$/  staging the installed files .../p' \
+	  -e 's/^CPackDeb: - Generating dependency list$$/  finding the packages the libraries come from .../p' \
+	  -e 's/^CPack: Create package$$/  making the .deb .../p'" || { cat build/package.log; exit 1; }
 	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/package: \1/p' build/package.log
+
+# The tests run TEST_JOBS side by side: most of an end-to-end script's time
+# is the program's two timed passes, which take ten seconds however busy the
+# cores are, so twice as many as there are cores (4 at least, 16 at most)
+# finish sooner without making any of them wait longer. Both builds' tests
+# run, whatever the first's say, and the result is theirs together.
+TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 2 )); [ $$j -lt 4 ] && j=4; [ $$j -gt 16 ] && j=16; echo $$j)
 
 test: test-deps web
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
-	ctest --preset release -j $(JOBS)
+	@ctest --preset release -j $(TEST_JOBS); echo $$? >build/test-release.status
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(TEST_JOBS); echo $$? >build/test-asan.status
+	@release=$$(cat build/test-release.status) asan=$$(cat build/test-asan.status); \
+	  word() { [ "$$1" = 0 ] && echo passed || echo FAILED; }; \
+	  echo "make test: the Release build's tests $$(word $$release), the asan build's $$(word $$asan)"; \
+	  [ "$$release" = 0 ] && [ "$$asan" = 0 ]
 
 # Each target goes on from the corpus its last run left in build/asan/tests/fuzz/NAME/corpus;
 # a finding is left beside it, with the fuzzer's log.
@@ -89,7 +105,8 @@ fuzz: test-deps
 # there. BENCH_ARGS (or ARGS) go to it: make bench BENCH_ARGS=--benchmark_format=json > bench.json
 # leaves only the JSON on standard output; the summary and the display runs go to standard error.
 # The window and terminal runs go side by side, each against a --display=none run of its own,
-# BENCH_ROUNDS times (the median share is judged).
+# BENCH_ROUNDS times: each figure's median and range are reported, none judged. It fails only
+# when a fill draws wrong pixels (vgapoly_bench) or a display run cannot be made at all.
 BENCH_ARGS ?= $(ARGS)
 BENCH_ROUNDS ?= 5
 BENCH_CPU ?= $(shell echo $$(( $$(nproc 2>/dev/null || echo 1) - 1 )))
@@ -105,8 +122,8 @@ bench:
 	ROUNDS=$(BENCH_ROUNDS) bench/window_vs_none.sh build/bench/app/vgapoly >$$window 2>&1 & window_pid=$$!; \
 	ROUNDS=$(BENCH_ROUNDS) bench/terminal_vs_none.sh build/bench/app/vgapoly >$$terminal 2>&1; terminal_status=$$?; \
 	wait $$window_pid; window_status=$$?; \
-	{ printf '\nThe window (under Xvfb) against --display=none, pass counts side by side:\n'; cat $$window; \
-	  printf '\nThe terminal (under tmux) against --display=none, pass counts side by side:\n'; cat $$terminal; \
+	{ printf '\nThe window (under Xvfb) against --display=none, side by side, and what serving it cost:\n'; cat $$window; \
+	  printf '\nThe terminal (under tmux) against --display=none, side by side, and what serving it cost:\n'; cat $$terminal; \
 	} $(BENCH_TEXT); \
 	[ $$window_status -eq 0 ] && [ $$terminal_status -eq 0 ]
 

@@ -6,10 +6,14 @@
 
 #include "app/host.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +42,35 @@ int PrintAndExit(const char* program, const std::string& text) {
   const int status = frontend::ConsoleFailureStatus(STDOUT_FILENO, error);
   if (status != pc::EXIT_CONSOLE_LOST || error == EBADF) {
     std::fprintf(stderr, "%s: %s\n", program, frontend::OutputFailure(error).c_str());
+  }
+  return status;
+}
+
+// The calling thread's processor time so far, in nanoseconds.
+std::int64_t ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// For the display benchmarks (VGAPOLY_SERVE_COST set): one line on standard
+// error of what serving the front end cost the program's thread over the run,
+// beside all the processor time the thread had. A share of the thread's own
+// time, unlike the counts, holds on a busy machine.
+void ReportServeCost(const char* program, const pc::Machine& machine, std::int64_t thread_cpu_ns) {
+  const pc::Machine::ServeCost& cost = machine.serve_cost();
+  std::fprintf(stderr, "%s: serve cost: snapshots=%llu serve_cpu_ms=%.3f serve_wall_ms=%.3f thread_cpu_ms=%.3f\n",
+               program, static_cast<unsigned long long>(cost.snapshots), cost.cpu_ns / 1e6, cost.wall_ns / 1e6,
+               thread_cpu_ns / 1e6);
+}
+
+// `status`, to return from main; or, when a front end has left a thread
+// held inside a library (frontend::HoldExit), the end of the process with
+// it at once, since the libraries' clean-up at exit would wait on that thread.
+int LeaveWith(int status) {
+  if (frontend::ExitHeld()) {
+    std::fflush(nullptr);
+    _exit(status);
   }
   return status;
 }
@@ -73,7 +106,7 @@ int RunHosted(const Program& program, int argc, char** argv) {
   }
   if (!front_end) {
     std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
-    return pc::EXIT_USAGE;
+    return LeaveWith(pc::EXIT_USAGE);
   }
 
   pc::Machine& machine = pc::TheMachine();
@@ -83,6 +116,7 @@ int RunHosted(const Program& program, int argc, char** argv) {
   front_end->Start(machine);
 
   int status = pc::EXIT_COMPLETED;
+  const std::int64_t cpu_start = ThreadCpuNs();
   try {
     program.entry();
     // A break that came in after the program's last call into the machine
@@ -98,14 +132,18 @@ int RunHosted(const Program& program, int argc, char** argv) {
     status = terminated.status;
   }
 
+  const std::int64_t thread_cpu_ns = ThreadCpuNs() - cpu_start;
   front_end->Stop();
   frontend::FlushReports();
+  if (const char* wanted = std::getenv("VGAPOLY_SERVE_COST"); wanted != nullptr && *wanted != '\0') {
+    ReportServeCost(program.name, machine, thread_cpu_ns);
+  }
   BreakOnSignals(nullptr);
   machine.Attach(nullptr);
   SignalsFrontEnd(nullptr);
   if (status == pc::EXIT_COMPLETED) status = EndingSignalStatus();
   if (status == pc::EXIT_COMPLETED) status = front_end->FailureStatus();
-  return status;
+  return LeaveWith(status);
 }
 
 }  // namespace app

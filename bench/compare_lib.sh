@@ -1,31 +1,51 @@
 # Shared by the display benchmarks, which run vgapoly on a display side by
-# side with a run with --display=none and judge the display's share of the
-# none count. Source it, then define round, which runs one pair and prints
-# the share, and end with judge_rounds.
+# side with a run with --display=none. Source it, then define round, which
+# runs one pair (the display's run with VGAPOLY_SERVE_COST=1, its standard
+# error kept) and ends with share_of_none, and end with judge_rounds.
+#
+# Two figures a round. The display's count as a share of the none count,
+# pass by pass: what a person sees, but two runs side by side on a shared
+# machine move it by tens of per cent either way, so it is reported, never
+# judged. And the share of the program thread's own processor time spent
+# handing snapshots to the front end (copying the screen, taking the slot's
+# lock): the display's cost to the drawing loop, measured inside the run,
+# which other work on the machine does not move.
 
 # The counts a run printed to FILE, one a pass, on one line.
 counts() { sed -n "s/^That's \([0-9][0-9]*\) polygons in 10 seconds$/\1/p" "$1" | tr '\n' ' '; }
 
-# Reports one pair's counts on stderr and prints the display's share of the
-# none count in pass 2, the one judged.
-share_of_none() {  # share_of_none DISPLAY PASS1 PASS2 NONE1 NONE2
+# Reports one pair on stderr and prints the round's figures on one line:
+# pass 1's share of none, pass 2's, the serving share of the thread's time
+# in per cent, and the snapshots handed over.
+share_of_none() {  # share_of_none DISPLAY PASS1 PASS2 NONE1 NONE2 DISPLAY_STDERR
+  local cost
+  cost=$(grep -m1 ' serve cost: ' "$6") || { echo "no serve cost in the $1 run's standard error" >&2; return 1; }
   echo "pass 1: $1 $2, none $4" >&2
   echo "pass 2: $1 $3, none $5" >&2
-  awk -v d="$3" -v n="$5" 'BEGIN { printf "%.3f\n", d / n }'
+  awk -v d1="$2" -v d2="$3" -v n1="$4" -v n2="$5" -v cost="$cost" 'BEGIN {
+    n = split(cost, f, /[ =]/)
+    for (i = 1; i < n; i++) v[f[i]] = f[i + 1]
+    printf "%.3f %.3f %.4f %d\n", d1 / n1, d2 / n2, 100 * v["serve_cpu_ms"] / v["thread_cpu_ms"], v["snapshots"]
+  }'
 }
 
-# Runs ROUNDS rounds (default 3) and judges the median share: a shared
-# machine moves single counts by tens of per cent, the median of a few far
-# less. Succeeds when the display keeps 95% of the none count. HOW says
-# where pass 2 ran, as in "pass 2 in the terminal".
+# The median of the numbers on standard input, and their range: "M (A to B)".
+spread() { sort -g | awk -v fmt="$1" '{ v[NR] = $1 } END {
+  printf fmt " (" fmt " to " fmt ")", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR] }'; }
+
+# Runs ROUNDS rounds (default 3), each on a line, then the median of each
+# figure with its range over the rounds. HOW says where the run was shown,
+# as in "in the terminal". Fails only when a round could not be run.
 judge_rounds() {  # judge_rounds HOW
-  local shares=() share median r
-  for ((r = 1; r <= ${ROUNDS:-3}; r++)); do
-    share=$(round) || exit 1
-    echo "round $r: pass 2 $1: $share of none"
-    shares+=("$share")
+  local rounds=${ROUNDS:-3} r line p1=() p2=() serve=() shots=()
+  for ((r = 1; r <= rounds; r++)); do
+    line=$(round) || exit 1
+    read -r a b c d <<<"$line"
+    p1+=("$a") p2+=("$b") serve+=("$c") shots+=("$d")
+    echo "round $r: $1, pass 1 at $a of none, pass 2 at $b; serving the display took $c % of the program thread's time ($d snapshots)"
   done
-  median=$(printf '%s\n' "${shares[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  echo "median: pass 2 $1 at $median of none"
-  awk -v m="$median" 'BEGIN { exit !(m >= 0.95) }'
+  echo "over $rounds rounds, median (min to max):"
+  echo "  pass 1 $1: $(printf '%s\n' "${p1[@]}" | spread %.3f) of none"
+  echo "  pass 2 $1: $(printf '%s\n' "${p2[@]}" | spread %.3f) of none"
+  echo "  serving the display: $(printf '%s\n' "${serve[@]}" | spread %.4f) % of the program thread's time"
 }

@@ -3,9 +3,10 @@
 # side, once with --display=terminal in a tmux pane of its own (a key sent at
 # each pause as soon as the pane shows it, and one during each pass, so the
 # held picture does not wait) and once with --display=none, and prints each
-# pass's count and the terminal's share of the none count. A shared machine
-# moves single counts by tens of per cent, so it runs ROUNDS pairs (default
-# 3) and judges the median share. Usage:
+# pass's count, the terminal's share of the none count, and the share of
+# the program thread's time that serving the terminal took (compare_lib.sh),
+# ROUNDS pairs (default 3), each figure's median with its range. It reports;
+# it fails only when a run cannot be made. Usage:
 #   [ROUNDS=N] [SIZE=COLSxROWS] bench/terminal_vs_none.sh [path/to/vgapoly]
 #   (default: the bench build; the pane is 160x50 unless SIZE says otherwise)
 set -u
@@ -31,7 +32,7 @@ die() {
 
 round() {
   start_session "${size%x*}" "${size#*x}" COLORTERM=truecolor
-  tm send-keys -t "$session" "$bin --display=terminal; echo \"exit=\$?\"" Enter
+  tm send-keys -t "$session" "VGAPOLY_SERVE_COST=1 $bin --display=terminal 2>$work/terminal.err; echo \"exit=\$?\"" Enter
   "$bin" --display=none </dev/null >"$work/none.out" &
   none_pid=$!
 
@@ -54,7 +55,7 @@ round() {
 
   local none1 none2
   read -r none1 none2 <<<"$(counts "$work/none.out")"
-  share_of_none terminal "${terminal[0]}" "${terminal[1]}" "$none1" "$none2"
+  share_of_none terminal "${terminal[0]}" "${terminal[1]}" "$none1" "$none2" "$work/terminal.err"
 }
 
 judge_rounds "in the terminal"

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The cost of showing the machine in a window: runs vgapoly twice side by
 # side, once in a window under a virtual X server (keys sent to it so that
-# no pause waits) and once with --display=none, and prints each pass's count
-# and the window's share of the none count. A shared machine moves single
-# counts by tens of per cent, so it runs ROUNDS pairs (default 3) and judges
-# the median share. Usage:
+# no pause waits) and once with --display=none, and prints each pass's count,
+# the window's share of the none count, and the share of the program
+# thread's time that serving the window took (compare_lib.sh), ROUNDS pairs
+# (default 3), each figure's median with its range. It reports; it fails
+# only when a run cannot be made. Usage:
 #   [ROUNDS=N] bench/window_vs_none.sh [path/to/vgapoly]   (default: the bench build)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +28,7 @@ export DISPLAY=:$(head -1 "$work/display")
 round() {
   "$bin" --display=none </dev/null >"$work/none.out" &
   local none_pid=$!
-  "$bin" --display=window </dev/null >"$work/window.out" 2>"$work/window.err" &
+  VGAPOLY_SERVE_COST=1 "$bin" --display=window </dev/null >"$work/window.out" 2>"$work/window.err" &
   local window_pid=$!
   local wid
   wid=$(timeout 10 xdotool search --sync --name '^vgapoly: ' | head -1)
@@ -42,7 +43,7 @@ round() {
   local none1 none2 window1 window2
   read -r none1 none2 <<<"$(counts "$work/none.out")"
   read -r window1 window2 <<<"$(counts "$work/window.out")"
-  share_of_none window "$window1" "$window2" "$none1" "$none2"
+  share_of_none window "$window1" "$window2" "$none1" "$none2" "$work/window.err"
 }
 
-judge_rounds "with the window"
+judge_rounds "in the window"

@@ -29,7 +29,10 @@ install(FILES ${PROJECT_BINARY_DIR}/docs/vgapoly.6.gz ${PROJECT_BINARY_DIR}/docs
 install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/docs/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The Debian package.
+# The Debian package. make package builds what it installs before CPack
+# runs; CPack's own install step would otherwise build every target first,
+# the tests and benchmarks among them.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vgapoly)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

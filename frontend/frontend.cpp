@@ -1,5 +1,7 @@
 #include "frontend/frontend.h"
 
+#include <atomic>
+
 #include "frontend/printable.h"
 
 namespace frontend {
@@ -33,5 +35,12 @@ std::unique_ptr<FrontEnd> ChooseFrom(std::span<const Driver* const> drivers, con
   }
   return nullptr;
 }
+
+namespace {
+std::atomic<bool> g_exit_held{false};
+}  // namespace
+
+void HoldExit() { g_exit_held.store(true); }
+bool ExitHeld() { return g_exit_held.load(); }
 
 }  // namespace frontend

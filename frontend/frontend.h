@@ -72,4 +72,11 @@ std::unique_ptr<FrontEnd> Choose(const Options& options, std::string& error);
 std::unique_ptr<FrontEnd> ChooseFrom(std::span<const Driver* const> drivers, const Options& options,
                                      std::string& error);
 
+// A front end has left one of its threads inside a library for good (a
+// display server gone, with Xlib's lock held): the process must end at once
+// once the run has stopped, past the libraries' clean-up at exit, which would
+// wait on that thread for ever.
+void HoldExit();
+bool ExitHeld();
+
 }  // namespace frontend

@@ -11,8 +11,12 @@
 //
 // SDL runs on one thread of the window's own, from SDL_Init to SDL_Quit: the
 // program keeps the main thread, and SDL sees a single thread throughout.
+// A display server that goes away ends the run as a closed terminal does
+// (the console lost), with one line that says so; a request the server
+// refuses is a fault of the window's and ends it as one.
 
 #include <SDL.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +29,10 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "frontend/console.h"
 #include "frontend/calm_pace.h"
@@ -39,6 +45,7 @@
 #include "frontend/window_fullscreen.h"
 #include "frontend/window_keys.h"
 #include "frontend/window_picture.h"
+#include "frontend/window_x11.h"
 #include "pc/exit_status.h"
 
 namespace frontend {
@@ -103,7 +110,8 @@ class WindowFrontEnd final : public FrontEnd {
   bool Open(std::string& why_not) {
     std::promise<std::string> opened;
     std::future<std::string> result = opened.get_future();
-    thread_ = std::thread([this, &opened] { Run(opened); });
+    opened_ = &opened;
+    thread_ = std::thread([this] { Run(); });
     // A server that takes the connection and then answers nothing (stopped,
     // or far away) holds this for as long as it likes; after a while the
     // user hears which one it is. What counts is the time the window's
@@ -126,7 +134,7 @@ class WindowFrontEnd final : public FrontEnd {
     }
     why_not = result.get();
     if (!why_not.empty()) {
-      thread_.join();
+      Finish();
       return false;
     }
     return true;
@@ -141,6 +149,8 @@ class WindowFrontEnd final : public FrontEnd {
       notice_new_ = true;
     });
     machine_.store(&machine);
+    // A server lost before the program was there to break.
+    if (lost_.load()) machine.Break(pc::EXIT_CONSOLE_LOST);
   }
 
   // With someone at the keyboard (standard input a terminal), the final
@@ -163,25 +173,98 @@ class WindowFrontEnd final : public FrontEnd {
   void Stop() override {
     ShowReportsWith(nullptr);
     stopping_.store(true);
-    if (thread_.joinable()) thread_.join();
+    Finish();
     keys_.Stop();
     transcript_.Finish(closed_.load());
+    if (lost_.load() && !lost_told_) {
+      lost_told_ = true;
+      std::fprintf(stderr, "%s: the display server has gone away\n", program_.c_str());
+    }
   }
+
+  // A server that went away once the program had ended still ends the run so.
+  int FailureStatus() const override { return lost_.load() ? pc::EXIT_CONSOLE_LOST : 0; }
 
   void Console(std::string_view cp437) override { transcript_.Console(cp437); }
   void ModeSet(std::uint8_t) override { transcript_.ModeSet(); }
 
  private:
+  // Waits for the window's thread to end, or to be held for good in Xlib
+  // by a server that went away, which it then leaves to the process's end.
+  void Finish() {
+    if (!thread_.joinable()) return;
+    bool held = false;
+    {
+      std::unique_lock lock(finish_mutex_);
+      finish_changed_.wait(lock, [this] { return finished_ || held_; });
+      held = held_;
+    }
+    if (held) {
+      thread_.detach();
+      (void)picture_.release();
+      HoldExit();
+    } else {
+      thread_.join();
+    }
+  }
+
+  // Xlib's handler calls this on the window's thread, which never returns from it.
+  static void ServerLost(void* self) { static_cast<WindowFrontEnd*>(self)->ServerLost(); }
+  void ServerLost() {
+    lost_.store(true);
+    if (pc::Machine* machine = machine_.load()) machine->Break(pc::EXIT_CONSOLE_LOST);
+    if (opened_ != nullptr) Opened("the display server went away as the window opened");
+    {
+      std::lock_guard lock(finish_mutex_);
+      held_ = true;
+    }
+    finish_changed_.notify_all();
+  }
+
   // Everything below runs on the window's thread.
-  void Run(std::promise<std::string>& opened) {
+  void Run() {
     window_tid_ = gettid();
     std::string why_not = Init();
     const bool ok = why_not.empty();
     if (!ok) Quit();
-    opened.set_value(std::move(why_not));  // `opened` is gone after this
-    if (!ok) return;
-    Loop();
-    Quit();
+    Opened(std::move(why_not));
+    if (ok) {
+      Loop();
+      Quit();
+    }
+    const std::string refused = TakeXProtocolError();
+    {
+      std::lock_guard lock(finish_mutex_);
+      finished_ = true;
+    }
+    finish_changed_.notify_all();
+    if (!refused.empty()) throw std::runtime_error(refused);
+  }
+
+  // Tells Open how the window came up; its promise is gone after this.
+  void Opened(std::string why_not) {
+    std::promise<std::string>* opened = std::exchange(opened_, nullptr);
+    opened->set_value(std::move(why_not));
+  }
+
+  // The next event within `wait_ms`, or false. Under X the wait is on the
+  // connection, and SDL is only asked for what has come: SDL's own wait
+  // would send the window a message to wake itself by, on a connection of
+  // its own, whenever an event came in meanwhile, and when the window is
+  // closed just after, the server may read that message only once the
+  // window has gone, and refuse it.
+  bool NextEvent(SDL_Event& event, Sint32 wait_ms) {
+    if (x_descriptor_ < 0) return SDL_WaitEventTimeout(&event, wait_ms) != 0;
+    if (SDL_PollEvent(&event)) return true;
+    pollfd connection{x_descriptor_, POLLIN, 0};
+    poll(&connection, 1, wait_ms);
+    return SDL_PollEvent(&event) != 0;
+  }
+
+  // A request refused is a fault of the window's: it ends the run as one
+  // (fatal.h), with the words of the refusal.
+  static void CheckRefusals() {
+    if (const std::string refused = TakeXProtocolError(); !refused.empty()) throw std::runtime_error(refused);
   }
 
   std::string Init() {
@@ -211,6 +294,7 @@ class WindowFrontEnd final : public FrontEnd {
         trying_ = std::string(variable) + "=" + Printable(value);
       }
       SDL_SetHint(SDL_HINT_VIDEODRIVER, server);
+      if (std::strcmp(server, "x11") == 0) TakeXErrors(ServerLost, this);
       connecting_ = true;
       const bool up = SDL_Init(SDL_INIT_VIDEO) == 0;
       connecting_ = false;
@@ -244,7 +328,8 @@ class WindowFrontEnd final : public FrontEnd {
                                SHAPE_WIDTH * scale, SHAPE_HEIGHT * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
-    if (std::string why_not = picture_.Open(window_); !why_not.empty()) return why_not;
+    if (std::string why_not = picture_->Open(window_); !why_not.empty()) return why_not;
+    x_descriptor_ = XConnectionDescriptor(window_);
     if (start_fullscreen_) fullscreen_.Set(window_, true);
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
@@ -253,7 +338,7 @@ class WindowFrontEnd final : public FrontEnd {
   }
 
   void Quit() {
-    picture_.Close();
+    picture_->Close();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (sdl_up_) SDL_Quit();
@@ -272,10 +357,12 @@ class WindowFrontEnd final : public FrontEnd {
       for (;;) {
         const Sint32 left = static_cast<Sint32>(deadline - SDL_GetTicks());
         SDL_Event event;
-        if (left <= 0 || !SDL_WaitEventTimeout(&event, left)) break;
+        if (left <= 0) break;
+        if (!NextEvent(event, left)) continue;
         Handle(event);
         if (stopping_.load()) return;
       }
+      CheckRefusals();
       TakeFinalScreen();
       // Calm, a pass's snapshot may wait its turn; a newer one takes its place meanwhile.
       if (machine && !ended_ && machine->LatestSnapshot(incoming_, &serial)) incoming_waiting_ = true;
@@ -285,7 +372,7 @@ class WindowFrontEnd final : public FrontEnd {
       if (cursor_now != cursor_on_) {
         cursor_on_ = cursor_now;
         if (have_screen_ && shown_.mode != pc::MODE_13H) {
-          picture_.Upload(shown_, cursor_on_);
+          picture_->Upload(shown_, cursor_on_);
           dirty_ = true;
         }
       }
@@ -311,13 +398,13 @@ class WindowFrontEnd final : public FrontEnd {
     calm_.Shown(incoming_.mode, CalmPace::Clock::now());
     shown_ = incoming_;
     have_screen_ = true;
-    picture_.Upload(shown_, cursor_on_);
+    picture_->Upload(shown_, cursor_on_);
     dirty_ = true;
   }
 
   void Render() {
     dirty_ = false;
-    picture_.Render();
+    picture_->Render();
   }
 
   // The title bar: the latest report for a few seconds, else what the
@@ -432,6 +519,15 @@ class WindowFrontEnd final : public FrontEnd {
   std::atomic<pc::Machine*> machine_{nullptr};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> closed_{false};  // the user closed the window
+  std::atomic<bool> lost_{false};  // the display server has gone away
+  bool lost_told_ = false;
+  // Open's promise, until the window's thread has kept it.
+  std::promise<std::string>* opened_ = nullptr;
+  // The window's thread has ended, or is held in Xlib for good.
+  std::mutex finish_mutex_;
+  std::condition_variable finish_changed_;
+  bool finished_ = false;
+  bool held_ = false;
   // The latest report, handed over from whichever thread made it.
   std::mutex notice_mutex_;
   std::string notice_;
@@ -446,7 +542,9 @@ class WindowFrontEnd final : public FrontEnd {
   // The window's thread only.
   bool sdl_up_ = false;
   SDL_Window* window_ = nullptr;
-  WindowPicture picture_;
+  int x_descriptor_ = -1;  // the X connection's, or -1
+  // Left to the process's end, with the thread, when a lost server holds it.
+  std::unique_ptr<WindowPicture> picture_ = std::make_unique<WindowPicture>();
   pc::ScreenState incoming_;
   bool incoming_waiting_ = false;  // incoming_ is newer than what is shown
   pc::ScreenState shown_;

@@ -46,7 +46,8 @@ inline constexpr std::array EXIT_STATUSES = {
                "standard error)"},
     ExitStatus{EXIT_BREAK, false, "a break: Ctrl+C or Ctrl+Break, or Ctrl+C in the keys piped in"},
     ExitStatus{EXIT_CONSOLE_LOST, false,
-               "the console can no longer be written: its reader has gone, or the terminal was closed"},
+               "the console can no longer be written or shown: its reader has gone, the terminal was "
+               "closed, or the window's display server went away"},
     ExitStatus{SignalExitStatus(0), true,
                "signal n ended it, any whose default would end the process: 129 for SIGHUP, 130 for "
                "SIGINT, 143 for SIGTERM"},

@@ -6,6 +6,8 @@
 
 #include "pc/machine.h"
 
+#include <time.h>
+
 #include <cstring>
 
 #include "pc/exit_status.h"
@@ -32,6 +34,7 @@ void Machine::Reset() {
   bios_.Reset();
   console_.Reset();
   snapshots_.Reset();
+  serve_cost_ = ServeCost{};
   {
     std::lock_guard lock(break_mutex_);
     break_status_.store(0, std::memory_order_relaxed);
@@ -71,9 +74,23 @@ void Machine::ThrowBreak() const {
   throw Terminated{break_status_.load(std::memory_order_relaxed)};
 }
 
+// The calling thread's processor time, and the monotonic clock, in nanoseconds.
+static std::int64_t Nanoseconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 void Machine::PublishSnapshot() {
   link_.requests.fetch_and(~SNAPSHOT, std::memory_order_relaxed);
+  // Two clock reads a snapshot, at most some 60 a second: what they cost is
+  // itself a small part of what they measure.
+  const std::int64_t cpu_start = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+  const std::int64_t wall_start = Nanoseconds(CLOCK_MONOTONIC);
   snapshots_.Publish([this](ScreenState& out) { Capture(out); });
+  serve_cost_.cpu_ns += Nanoseconds(CLOCK_THREAD_CPUTIME_ID) - cpu_start;
+  serve_cost_.wall_ns += Nanoseconds(CLOCK_MONOTONIC) - wall_start;
+  ++serve_cost_.snapshots;
 }
 
 void Machine::Capture(ScreenState& out) const {

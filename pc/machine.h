@@ -93,6 +93,18 @@ class Machine {
   // What the display shows now, on the program's thread (or once it has ended).
   void Capture(ScreenState& out) const;
 
+  // What handing snapshots over has cost the program's thread since power
+  // on: how many, the thread's processor time in them (the copy, and taking
+  // the slot's lock) and the time they took by the clock (waits on the lock
+  // as well, and any time the thread was not running). Read it on the
+  // program's thread, or once it has ended.
+  struct ServeCost {
+    std::uint64_t snapshots = 0;
+    std::int64_t cpu_ns = 0;
+    std::int64_t wall_ns = 0;
+  };
+  const ServeCost& serve_cost() const { return serve_cost_; }
+
   // The I/O bus: puts `device` at `port` (3C0h..3DFh), returning what was there.
   PortDevice* Plug(std::uint16_t port, PortDevice* device) { return bus_.Plug(port, device); }
 
@@ -119,6 +131,7 @@ class Machine {
   BiosVideo bios_{memory_, dac_};
   DosConsole console_;
   SnapshotSlot snapshots_;
+  ServeCost serve_cost_;
 
   std::mutex break_mutex_;  // makes the first break's status the one that stays
   std::atomic<int> break_status_{0};

@@ -1,5 +1,7 @@
 #!/bin/bash
-# --capture with no display and no keys: one PNG per key wait of the whole
+# --capture with no display and no keys: the whole transcript on standard
+# output, word for word, with rates that are the counts' tenths, and status
+# 0; one PNG per key wait of the whole
 # run (opening, then for each pass its title, held picture and report) and
 # one of the closing text it ends on, each of the right kind, and the held
 # pictures are the triangles that the counts on standard output say were
@@ -11,6 +13,8 @@
 #   capture_run.sh VGAPOLY PNGDUMP REPLAY FAULT_SHIM
 set -u
 bin=$1 pngdump=$2 replay=$3 shim=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/transcript_lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=$work/out err=$work/err dir=$work/shots/nested
@@ -58,6 +62,7 @@ ln -s "$work/nowhere" "$dir/02.png"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
 [ -s "$err" ] && fail "something on standard error"
+check_transcript "$out" || fail "not the whole transcript on standard output"
 [ "$(cat "$work/victim")" = precious ] || fail "the file a link pointed to was written"
 [ -e "$work/nowhere" ] && fail "the file a dangling link pointed to was made"
 for n in 01 02; do [ -f "$dir/$n.png" ] && [ ! -L "$dir/$n.png" ] || fail "$n.png is not the capture itself"; done

@@ -69,7 +69,10 @@ case $terminal in
   *) fail "no such terminal: $terminal" ;;
 esac
 terminal_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$terminal_pid" 2>/dev/null | tail -1)
+# A terminal niced below busy cores (kitty on software OpenGL above all) can
+# take tens of seconds to map its window; the bound only tells one that
+# never starts.
+wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$terminal_pid" 2>/dev/null | tail -1)
 [ -n "$wid" ] || { cat "$work/terminal.err"; fail "no $terminal window appeared"; }
 # No window manager gives it the focus, and the keys go where the focus is.
 xdotool windowfocus "$wid" 2>/dev/null

@@ -111,14 +111,21 @@ grep -q '^Original line routine\.\.\.\.$' "$out" || fail "the console text did n
 grep -q '^Take a look\.\.\.\.\.$' "$out" || fail "the opening text did not reach standard output"
 
 # Ctrl+C and Ctrl+Break in the window are a break at the opening screen's key wait.
+# They are typed through the server's own input (XTEST) into the focused
+# window, as a keyboard's are. Sent to the window itself (XSendEvent, time
+# 0), keys are now and then dropped by SDL on a loaded machine, and a chord
+# whose window the break closes is left half sent when xdotool gives up at
+# the error.
+shown() { wid=$(xdotool search --onlyvisible --name '^vgapoly: ' 2>/dev/null | head -1); [ -n "$wid" ]; }
 for keys in ctrl+c ctrl+Pause; do
   : >"$err"
   "$bin" --display=window <"$work/keys" >"$out" 2>"$err" 4>&- &
   program_pid=$!
-  wid=$(window_named '^vgapoly: ')
-  [ -n "$wid" ] || fail "$keys: no window appeared"
+  wid=
+  wait_for 100 shown || fail "$keys: no window appeared"
   wait_for 50 grep -q 'Take a look' "$out" || fail "$keys: the opening text never came"
-  xdotool key --window "$wid" "$keys" 2>/dev/null  # the window may be gone before the key's release
+  xdotool windowfocus --sync "$wid" 2>/dev/null || fail "$keys: the window could not take the focus"
+  xdotool key "$keys"
   wait "$program_pid"
   status=$?
   program_pid=

@@ -1,13 +1,13 @@
 #!/bin/bash
 # make install's step into a staging directory (DESTDIR), as a packager or a
 # user with a prefix of their own does it: exactly the files expected land
-# under the prefix, the installed vgapoly runs the whole program unattended
-# with the whole transcript, the installed manual page renders, and the
-# install manifest takes every file away again.
+# under the prefix, the installed vgapoly says its version, shows the opening
+# screen and takes a break there (the whole run is the other scripts'), the
+# installed manual page renders, and the install manifest takes every file
+# away again.
 set -u
 build=$(realpath "$1") source=$(realpath "$2")
 here=$source/tests/e2e
-. "$here/transcript_lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -33,14 +33,18 @@ for command in vgapoly vgapoly-toolkit vgapoly-steps; do
 done
 cmp -s "$root/share/doc/vgapoly/README.md" "$source/README.md" || fail "the README installed is not the tree's"
 
-# The installed program, from a directory of its own: the whole run.
+# The installed program, from a directory of its own: its version, then
+# the opening screen word for word and a Ctrl+C in the keys piped in, the
+# break at its key wait.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$("$root/bin/vgapoly" --version | head -1)" = "vgapoly $version" ] || fail "installed vgapoly --version"
 mkdir "$work/run"
-(cd "$work/run" && "$root/bin/vgapoly" --display=none </dev/null >"$work/out" 2>"$work/err")
+(cd "$work/run" && printf '\003' | "$root/bin/vgapoly" --display=none >"$work/out" 2>"$work/err")
 status=$?
-[ "$status" -eq 0 ] || { cat "$work/err"; fail "installed vgapoly: exit status $status"; }
+[ "$status" -eq 130 ] || { cat "$work/err"; fail "installed vgapoly: exit status $status at the break, expected 130"; }
 [ -s "$work/err" ] && { cat "$work/err"; fail "installed vgapoly wrote to standard error"; }
-check_transcript "$work/out" || fail "installed vgapoly: not the transcript"
-[ -z "$(ls -A "$work/run")" ] || fail "the unattended run left files behind"
+diff <(sed -n '1,/^Take a look/p' "$here/transcript.txt") "$work/out" || fail "installed vgapoly: not the opening screen"
+[ -z "$(ls -A "$work/run")" ] || fail "the run left files behind"
 "$root/bin/vgapoly-toolkit" --help | grep -q '^Usage: vgapoly-toolkit ' || fail "installed vgapoly-toolkit --help"
 "$root/bin/vgapoly-steps" --help | grep -q '^Usage: vgapoly-steps ' || fail "installed vgapoly-steps --help"
 
@@ -58,4 +62,4 @@ cmake -DMANIFEST="$work/manifest" -P "$source/cmake/uninstall.cmake" >"$work/uni
   { cat "$work/uninstall.log"; fail "uninstall failed"; }
 left=$(cd "$root" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
 [ "$left" = "./bin ./share ./share/doc ./share/man ./share/man/man6 " ] || fail "left after uninstall: $left"
-echo "PASS: installed under DESTDIR, ran (counts ${counts[*]}), uninstalled"
+echo "PASS: installed under DESTDIR, ran to the break, uninstalled"

@@ -242,6 +242,24 @@ TEST_F(MachineTest, ARequestedSnapshotIsTakenAtTheNextCall) {
   EXPECT_FALSE(m.WaitSnapshot(serial, 0));
 }
 
+// The display benchmarks read this: only the copies handed over count, and
+// power-on starts the count again.
+TEST_F(MachineTest, TheCostOfServingSnapshotsCountsEachOneHandedOver) {
+  EXPECT_EQ(m.serve_cost().snapshots, 0u);
+  m.RequestSnapshot();
+  (void)pc::Time();
+  (void)pc::Time();  // no request pending: nothing served
+  m.RequestSnapshot();
+  (void)m.In(INPUT_STATUS_1);
+  const Machine::ServeCost cost = m.serve_cost();
+  EXPECT_EQ(cost.snapshots, 2u);
+  EXPECT_GT(cost.cpu_ns, 0);  // two 64,000-byte copies take some of the thread's time
+  EXPECT_GE(cost.wall_ns, 0);
+  m.Reset();
+  EXPECT_EQ(m.serve_cost().snapshots, 0u);
+  EXPECT_EQ(m.serve_cost().cpu_ns, 0);
+}
+
 TEST_F(MachineTest, EveryKeyWaitPublishesWhatItShows) {
   pc::ScreenState shot;
   std::uint64_t serial = 0;

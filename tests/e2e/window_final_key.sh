@@ -1,0 +1,65 @@
+#!/bin/bash
+# The window's end under load: vgapoly-toolkit in a window on a bare Xvfb,
+# standard input a terminal (a tmux pane), run to its final screen, then one
+# key, RUNS times (30), beside a busy loop per core (4 at most, as the suite
+# runs beside it). Each run must end with status 0 and nothing on standard
+# error: the window goes with no request to the server left in flight for it.
+# The keys go through the server's own input (XTEST) to the focused window,
+# as a keyboard's do; events sent straight to the window (XSendEvent, time
+# 0) are now and then dropped by SDL on a loaded machine.
+#   window_final_key.sh VGAPOLY_TOOLKIT
+set -u
+bin=$(realpath "$1")
+runs=${RUNS:-30}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_lib.sh"
+work=$(mktemp -d)
+socket="vgapoly-e2e-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+xvfb_pid= busy=
+cleanup() {
+  tm kill-server 2>/dev/null
+  for pid in $busy $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+run=0
+fail() { echo "FAIL: run $run: $*"; echo "--- err:"; cat "$work/err" 2>/dev/null; exit 1; }
+
+start_xvfb "$work/display"
+xvfb_pid=$!
+display=$(display_in "$work/display") || fail "Xvfb did not start"
+export DISPLAY=$display
+unset WAYLAND_DISPLAY
+
+cores=$(nproc)
+for ((i = 0; i < (cores < 4 ? cores : 4); i++)); do
+  (while :; do :; done) &
+  busy="$busy $!"
+done
+
+tm new-session -d -s e2e -x 80 -y 24
+# SDL may make the window afresh for its renderer before showing it: the
+# one to send keys to is the one shown.
+shown_window() { wid=$(xdotool search --onlyvisible --name '^vgapoly-toolkit: ' 2>/dev/null | head -1); [ -n "$wid" ]; }
+title_is() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
+no_window() { ! xdotool search --name '^vgapoly-toolkit: ' >/dev/null 2>&1; }
+for ((run = 1; run <= runs; run++)); do
+  rm -f "$work/status" "$work/err"
+  tm send-keys -t e2e "cd $work && $bin --display=window >out 2>err; echo \$? >status" Enter
+  # The bounds below are loose for a loaded, sanitized build: a run takes
+  # under a second on an idle machine.
+  wid=
+  wait_for 300 shown_window || fail "no window appeared"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || fail "the window could not take the focus"
+  for ((i = 0; i < 7; i++)); do xdotool key space; done
+  wait_for 300 title_is "vgapoly-toolkit: finished, press a key to close" ||
+    fail "the window never came to its final screen: '$(xdotool getwindowname "$wid" 2>/dev/null)'"
+  xdotool key x
+  wait_for 300 test -s "$work/status" || fail "the key at the final screen did not end the run"
+  [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+  [ -s "$work/err" ] && fail "something on standard error"
+  # The next run's window must not be taken for this one's.
+  wait_for 100 no_window || fail "the window stayed"
+done
+echo "PASS: $runs runs"
