@@ -1,3 +1,8 @@
+# Run as a script (below), with the policies the tree's CMake files have.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_policy(VERSION 3.25)
+endif()
+
 # The arrows between the layers, as a table: what the files of each folder
 # may include of the tree. Every target's include path is the tree's root,
 # so a compiler message and an editor land on the file itself; the arrows
@@ -12,10 +17,6 @@
 # What a folder's headers include, everyone who includes them sees; so a row
 # says what its headers may include, then what its sources may include too.
 #
-if(CMAKE_SCRIPT_MODE_FILE)
-  cmake_policy(VERSION 3.25)
-endif()
-
 #   row          | its headers (and sources) may include | its sources, too
 set(VGAPOLY_ARROWS
   "screen/vga.h  |                                        |"
@@ -203,7 +204,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     list(LENGTH refused count)
     list(JOIN refused "\n" lines)
     message("${lines}")
-    message(FATAL_ERROR "${count} includes against the arrows between the layers (cmake/arrows.cmake)")
+    message(FATAL_ERROR "includes against the arrows between the layers: ${count} (the table is cmake/arrows.cmake)")
   endif()
   if(STAMP)
     file(TOUCH ${STAMP})

@@ -54,13 +54,15 @@ set(CASES
 
 # The first command line that compiles a file of each row's folder, and every
 # file of the tree that this build compiles.
+# (Files the build generates in its own tree are no layer's.)
+get_filename_component(build ${COMMANDS} DIRECTORY)
 file(READ ${COMMANDS} json)
 string(JSON entries LENGTH "${json}")
 math(EXPR last "${entries} - 1")
 set(compiled)
 foreach(i RANGE ${last})
   string(JSON file GET "${json}" ${i} file)
-  if(NOT file MATCHES "^${SOURCE}/(.*)$")
+  if(file MATCHES "^${build}/" OR NOT file MATCHES "^${SOURCE}/(.*)$")
     continue()
   endif()
   set(relative ${CMAKE_MATCH_1})
@@ -157,7 +159,6 @@ foreach(row IN LISTS VGAPOLY_ROWS)
 endforeach()
 
 # The build ran the check, which passed, and nothing it compiles escapes it.
-get_filename_component(build ${COMMANDS} DIRECTORY)
 if(NOT EXISTS ${build}/arrows.checked)
   fail("${build} has not checked its includes against the arrows: no arrows.checked")
 endif()
