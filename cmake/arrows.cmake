@@ -1,8 +1,3 @@
-# Run as a script (below), with the policies the tree's CMake files have.
-if(CMAKE_SCRIPT_MODE_FILE)
-  cmake_policy(VERSION 3.25)
-endif()
-
 # The arrows between the layers, as a table: what the files of each folder
 # may include of the tree. Every target's include path is the tree's root,
 # so a compiler message and an editor land on the file itself; the arrows
@@ -34,6 +29,11 @@ set(VGAPOLY_ARROWS
 )
 # Tests and benchmarks stand above every layer and may include any of it.
 set(VGAPOLY_ABOVE_THE_LAYERS tests bench testutil)
+
+# Run as a script (below), with the policies the tree's CMake files have.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_policy(VERSION 3.25)
+endif()
 
 # The doors: the rows that are headers.
 set(VGAPOLY_DOORS)
