@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -219,21 +220,38 @@ INSTANTIATE_TEST_SUITE_P(Counts, ReportTest,
                                            CountCase{"PastSixteenBits", 2, 65546}),
                          [](const auto& info) { return info.param.name; });
 
-class BreakTest : public DemoTest, public ::testing::WithParamInterface<int> {};
+// A pause of the run: which key wait it is (from 0), what the screen shows
+// then, and the mode it is in.
+struct Pause {
+  const char* name;
+  int wait;
+  std::uint8_t mode;
+};
+
+void PrintTo(const Pause& p, std::ostream* os) {
+  *os << "key wait " << p.wait << " at the " << p.name << ", in mode " << std::hex << std::showbase << int{p.mode};
+}
+
+const Pause PAUSES[KEY_WAITS] = {
+    {"OpeningText", 0, 0x03},  {"FirstTitle", 1, 0x13},  {"FirstPicture", 2, 0x13}, {"FirstReport", 3, 0x03},
+    {"SecondTitle", 4, 0x13}, {"SecondPicture", 5, 0x13}, {"SecondReport", 6, 0x03},
+};
+
+class BreakTest : public DemoTest, public ::testing::WithParamInterface<Pause> {};
 
 // Ctrl+C at any pause ends the program there: nothing more is printed and
 // the screen stays in the mode it was in.
 TEST_P(BreakTest, EndsAtThePause) {
-  const int wait = GetParam();
-  Keys(wait);
+  const Pause& pause = GetParam();
+  Keys(pause.wait);
   machine.PushKey(CTRL_C);
   EXPECT_TRUE(Run());
-  EXPECT_EQ(recorder.events, UpToWait(Transcript(10, 10), wait));
-  const std::uint8_t mode_at_wait[KEY_WAITS] = {0x03, 0x13, 0x13, 0x03, 0x13, 0x13, 0x03};
-  EXPECT_EQ(Mode(), mode_at_wait[wait]);
+  EXPECT_EQ(recorder.events, UpToWait(Transcript(10, 10), pause.wait));
+  EXPECT_EQ(Mode(), pause.mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEachPause, BreakTest, ::testing::Range(0, KEY_WAITS));
+INSTANTIATE_TEST_SUITE_P(AtEachPause, BreakTest, ::testing::ValuesIn(PAUSES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoTest, ExtendedKeySatisfiesTwoWaits) {
   for (std::uint8_t code : {0, 72}) machine.PushKey(code);  // cursor up
