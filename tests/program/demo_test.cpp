@@ -235,7 +235,9 @@ struct CountCase {
   std::uint64_t count1, count2;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name << ": passes of " << c.count1 << " and " << c.count2 << " polygons";
+}
 
 class ReportTest : public DemoTest, public ::testing::WithParamInterface<CountCase> {};
 
