@@ -92,8 +92,12 @@ caption_shown() {
   read -r _ _ _ _ h _ <<<"$caption"
   [ "$h" -lt 60 ]
 }
+# The terminal runs niced below every busy core and decodes a whole image
+# before it shows any of it: beside a machine's worth of other work that has
+# taken more than five seconds, so the bounds on what it shows (30 s) only
+# tell a picture that never comes.
 if [ -n "$image" ]; then
-  wait_for 50 caption_shown || fail "the $terminal shows no caption at the title: $caption"
+  wait_for 300 caption_shown || fail "the $terminal shows no caption at the title: $caption"
 fi
 key space
 wait_for 200 test -s "$work/cap/03.png" || fail "pass 1 did not end"
@@ -116,7 +120,7 @@ shown_right() {
   # but where the scaled picture blends an edge.
   awk -v s="$shape" -v c="$close" -v least="$least_close" 'BEGIN { exit !(s > 1.27 && s < 1.40 && c >= least) }'
 }
-wait_for 50 shown_right || fail "the $terminal picture is not the frame: $verdict"
+wait_for 300 shown_right || fail "the $terminal picture is not the frame: $verdict"
 echo "$terminal: $verdict"
 
 # The picture whole from its top row: an image that reached the terminal's
