@@ -1,6 +1,6 @@
 // vgapoly: the filled-polygon benchmark on the emulated PC.
 
-#include "app/host.h"
+#include "app/run.h"
 #include "demo/demo.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
       "how the emulated PC is shown, never what the program prints or draws.\n",
       DemoMain,
   };
-  return app::RunHosted(program, argc, argv);
+  return app::RunCommand(program, argc, argv);
 }

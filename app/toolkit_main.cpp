@@ -1,6 +1,6 @@
 // vgapoly-toolkit: the surface and palette routines shown at work on the emulated PC.
 
-#include "app/host.h"
+#include "app/run.h"
 #include "showcase/showcase.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
       "The options change only how the emulated PC is shown, never what it draws.\n",
       ShowcaseMain,
   };
-  return app::RunHosted(program, argc, argv);
+  return app::RunCommand(program, argc, argv);
 }

@@ -11,7 +11,7 @@
 
 #include "frontend/file_write.h"
 #include "frontend/png.h"
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 #include "pc/exit_status.h"
 
 namespace frontend {
@@ -58,7 +58,7 @@ class CaptureHost final : public FrontEnd {
     }
     if (!error.empty()) {
       failed_ = true;
-      Report("capture not saved to " + Printable(dir_) + "/" + name + ": " + error);
+      Notice("capture not saved to " + Printable(dir_) + "/" + name + ": " + error);
     }
   }
 

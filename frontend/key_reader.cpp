@@ -84,7 +84,7 @@ void KeyReader::Deliver(const std::vector<KeyInput>& inputs) {
     } else if (input.code == suspend_code_) {
       kill(getpid(), SIGTSTP);
     } else {
-      TypeCode(*machine_, input.code);
+      machine_->TypeCode(input.code);
     }
   }
 }

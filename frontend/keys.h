@@ -52,27 +52,10 @@ constexpr bool KeyTableInOrder() {
 }
 static_assert(KeyTableInOrder());
 
-// The control code Ctrl+C types; read at a key wait under DOS it is a break.
-inline constexpr std::uint8_t CTRL_C = 3;
-
 // What every front end does with a key but F12 (the screenshot, which each
 // front end saves its own way, screenshot.h): pushes its codes into the
 // machine. A key pressed while the type-ahead buffer is full is lost, as on
 // a PC.
 void PressKey(pc::Machine& machine, Key key);
-
-// What every front end does with a plain character code: Ctrl+C breaks at
-// once (pc::EXIT_BREAK), wherever the program is, full buffer or not; any
-// other code goes into the key queue.
-void TypeCode(pc::Machine& machine, std::uint8_t code);
-
-// How long F12 waits for the program's thread to hand over the screen; it
-// answers within a call into the machine, and a key wait answers at once.
-inline constexpr int SCREENSHOT_WAIT_MS = 200;
-
-// The freshest screen the machine can give within `timeout_ms`: asks for a
-// snapshot and waits for it; falls back to the latest one there is (the
-// program may sit in a key wait). False if the machine has never made one.
-bool FreshScreen(pc::Machine& machine, pc::ScreenState& out, int timeout_ms);
 
 }  // namespace frontend

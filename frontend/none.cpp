@@ -1,5 +1,5 @@
 // The none front end: nothing is drawn. What the program prints goes to
-// standard output as its transcript (console.h), and the keys come from
+// standard output as its transcript (transcript.h), and the keys come from
 // standard input.
 
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <mutex>
 #include <string>
 
-#include "frontend/console.h"
+#include "frontend/transcript.h"
 #include "frontend/frontend.h"
 #include "frontend/key_reader.h"
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 #include "frontend/tty_mode.h"
 
 namespace frontend {
@@ -32,7 +32,7 @@ class NoneFrontEnd final : public FrontEnd {
     // Someone at a terminal whose output goes elsewhere sees nothing of the
     // run, and would take the silence for a hang.
     if (terminal && !isatty(out_fd_)) {
-      Report("standard output is not a terminal, so nothing is drawn here; the text goes there, and each "
+      Notice("standard output is not a terminal, so nothing is drawn here; the text goes there, and each "
              "pause waits for a key on this terminal (Ctrl+C ends the run)");
     }
     if (terminal && tty_.SuspendCode() >= 0) keys_.SuspendOn(static_cast<std::uint8_t>(tty_.SuspendCode()));

@@ -89,7 +89,7 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
     machine.UseClock(this);
     the_page = this;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageFrontEnd::OnKeyDown);
-    machine.Capture(live_);
+    machine.Snapshot(live_);
     page_mode(live_.mode);
     if (draw_) Paint(live_);
   }
@@ -225,11 +225,9 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
         return false;
       case PageKey::Action::INPUT:
         if (key.input.is_key) {
-          for (std::uint8_t code : DosCodes(key.input.key)) machine_->PushKey(code);
-        } else if (key.input.code == CTRL_C) {
-          machine_->Break(pc::EXIT_BREAK);
+          PressKey(*machine_, key.input.key);
         } else {
-          machine_->PushKey(key.input.code);
+          machine_->TypeCode(key.input.code);
         }
         break;
       case PageKey::Action::SCREENSHOT:
@@ -251,7 +249,7 @@ class PageFrontEnd final : public FrontEnd, private pc::Clock {
   // What the machine shows now.
   void Show() {
     if (!draw_) return;
-    machine_->Capture(live_);
+    machine_->Snapshot(live_);
     Paint(live_);
   }
 

@@ -13,9 +13,17 @@
 #include "frontend/file_write.h"
 #include "frontend/keys.h"
 #include "frontend/png.h"
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 
 namespace frontend {
+
+bool FreshScreen(pc::Machine& machine, pc::ScreenState& out, int timeout_ms) {
+  std::uint64_t serial = 0;
+  bool have = machine.LatestSnapshot(out, &serial);
+  machine.RequestSnapshot();
+  if (machine.WaitSnapshot(serial, timeout_ms)) have = machine.LatestSnapshot(out, &serial) || have;
+  return have;
+}
 
 namespace {
 
@@ -54,12 +62,12 @@ void SaveScreenshot(const pc::ScreenState& screen) {
   int number = next_number.number;
   const std::vector<std::uint8_t> bytes = EncodePng(screen);
   if (bytes.empty()) {
-    Report("screenshot not saved: the PNG could not be encoded");
+    Notice("screenshot not saved: the PNG could not be encoded");
     return;
   }
   PendingFile file(AT_FDCWD, bytes);
   if (!file.Error().empty()) {
-    Report("screenshot not saved to " + ScreenshotName(number) + ": " + file.Error());
+    Notice("screenshot not saved to " + ScreenshotName(number) + ": " + file.Error());
     return;
   }
   // Naming the file is the step that fails when the name is taken, so two
@@ -68,16 +76,16 @@ void SaveScreenshot(const pc::ScreenState& screen) {
     const int error = file.Name(ScreenshotName(number), FileMode::CREATE_NEW);
     if (error == EEXIST) continue;
     if (error != 0) {
-      Report("screenshot not saved to " + ScreenshotName(number) + ": " + std::strerror(error));
+      Notice("screenshot not saved to " + ScreenshotName(number) + ": " + std::strerror(error));
       next_number.number = number;
       return;
     }
-    Report("screenshot saved to " + ScreenshotName(number));
+    Notice("screenshot saved to " + ScreenshotName(number));
     next_number.number = number + 1;
     return;
   }
   next_number.number = 1;  // all taken: the next one looks again, for a name since freed
-  Report("screenshot not saved: " + ScreenshotName(1) + " to " + ScreenshotName(MAX_SCREENSHOTS) + " all exist");
+  Notice("screenshot not saved: " + ScreenshotName(1) + " to " + ScreenshotName(MAX_SCREENSHOTS) + " all exist");
 }
 
 void ScreenshotQueue::Press(pc::Machine& machine) {

@@ -6,9 +6,9 @@
 // terminal in the 4:3 shape of a VGA monitor. A render thread of its own
 // asks the machine for snapshots about 30 times a second and redraws only
 // what changed; an input thread turns the terminal's bytes into keys. A
-// report (a screenshot saved) shows for a few seconds on the terminal's last
+// notice (a screenshot saved) shows for a few seconds on the terminal's last
 // line: over the screen's bottom row when the screen takes every row, which
-// is drawn again once the report has gone. Ctrl+Z suspends as full-screen
+// is drawn again once the notice has gone. Ctrl+Z suspends as full-screen
 // programs do: the host's signal thread gives the terminal back to the shell
 // (Suspend), stops the process, and on SIGCONT takes the terminal again and
 // has the whole screen redrawn (Resume). How a screen becomes the terminal's
@@ -39,7 +39,7 @@
 #include "frontend/key_parser.h"
 #include "frontend/key_reader.h"
 #include "frontend/keys.h"
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 #include "frontend/terminal_picture.h"
 #include "frontend/terminal_query.h"
 #include "frontend/text_layout.h"
@@ -56,7 +56,7 @@ constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(33);
 // How long the bytes that take and give back the screen may wait for a
 // terminal that has stopped reading, before the program goes on without them.
 constexpr auto LAST_WRITE_TIME = std::chrono::seconds(1);
-// How long a report stays on the terminal's last line.
+// How long a notice stays on the terminal's last line.
 constexpr auto NOTICE_TIME = std::chrono::seconds(4);
 
 // Leaves the terminal as the shell expects it: attributes reset, cursor
@@ -108,7 +108,7 @@ class TerminalFrontEnd final : public FrontEnd {
   std::mutex stop_mutex_;
   std::condition_variable stop_changed_;
   bool stopping_ = false;
-  // The latest report, to show until `notice_until_`; under stop_mutex_.
+  // The latest notice, to show until `notice_until_`; under stop_mutex_.
   std::string notice_;
   std::chrono::steady_clock::time_point notice_until_;
   bool notice_changed_ = false;
@@ -120,7 +120,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool suspended_ = false;      // the shell has the terminal until Resume
   bool redraw_ = false;         // the next frame draws the whole screen anew
   bool write_cut_ = false;      // a write was given up: the terminal may be mid-sequence
-  bool holding_reports_ = false;   // standard error is this terminal, under our screen
+  bool holding_notices_ = false;   // standard error is this terminal, under our screen
   volatile bool screen_taken_ = false;  // the alternate screen is up
   bool stop_begun_ = false;     // the program's thread only
   bool stopped_ = false;        // under screen_mutex_
@@ -145,11 +145,11 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
   }
   keys_.TypedAhead(std::move(typed_ahead));
   if (raw && tty_.SuspendCode() >= 0) keys_.SuspendOn(static_cast<std::uint8_t>(tty_.SuspendCode()));
-  // Reports printed on standard error would land in the middle of the
+  // Notices printed on standard error would land in the middle of the
   // emulated screen and vanish with it; they wait until the terminal is back.
-  holding_reports_ = SameTerminal(out_fd_, STDERR_FILENO);
-  if (holding_reports_) HoldReports();
-  ShowReportsWith([this](const std::string& line) {
+  holding_notices_ = SameTerminal(out_fd_, STDERR_FILENO);
+  if (holding_notices_) HoldNotices();
+  ShowNoticesWith([this](const std::string& line) {
     {
       std::lock_guard lock(stop_mutex_);
       notice_ = line;
@@ -181,7 +181,7 @@ void TerminalFrontEnd::GiveBackScreen(std::string& out) {
 void TerminalFrontEnd::Stop() {
   if (stop_begun_ || !machine_) return;
   stop_begun_ = true;
-  ShowReportsWith(nullptr);
+  ShowNoticesWith(nullptr);
   {
     std::lock_guard lock(stop_mutex_);
     stopping_ = true;
@@ -202,13 +202,13 @@ void TerminalFrontEnd::Stop() {
     GiveBackScreen(out);
     // The program has ended, so its thread (this one) may read the machine.
     pc::ScreenState screen;
-    machine_->Capture(screen);
+    machine_->Snapshot(screen);
     out += FinalText(screen);
   }
   // Standard error is this terminal (that is why they were held), so the
-  // reports go the same way as the text, after it, with the same deadline.
-  if (holding_reports_) out += TakeHeldReports();
-  holding_reports_ = false;
+  // notices go the same way as the text, after it, with the same deadline.
+  if (holding_notices_) out += TakeHeldNotices();
+  holding_notices_ = false;
   SendLast(out, deadline);
   if (write_fd_ >= 0) close(write_fd_);
   write_fd_ = -1;
@@ -326,7 +326,7 @@ void TerminalFrontEnd::RenderLoop() {
       screen_drawn = false;
     }
     const TermSize size = QueryTermSize(out_fd_);
-    // The latest report, on the last line while its time lasts.
+    // The latest notice, on the last line while its time lasts.
     std::string notice;
     {
       std::lock_guard lock(stop_mutex_);
@@ -340,7 +340,7 @@ void TerminalFrontEnd::RenderLoop() {
         have_shown = false;
       }
       out.clear();
-      // A report that goes, or gives way to another, from over the
+      // A notice that goes, or gives way to another, from over the
       // screen's bottom row gives the row back: the screen is drawn again.
       if (notice != notice_shown && notice_covers) screen_drawn = false;
       // A new mode or a new size leaves nothing of the old picture standing.
@@ -365,7 +365,7 @@ void TerminalFrontEnd::RenderLoop() {
         shown_size = size;
         shown_mode = screen.mode;
       }
-      // The report goes on the last line, which a redraw may have cleared
+      // The notice goes on the last line, which a redraw may have cleared
       // or drawn over. Where it lay over the screen, the redraw above has
       // put the row back, and clearing the line would wipe it again.
       if ((draw || have_shown) && !suspended_ && (notice != notice_shown || (draw && !notice.empty()))) {

@@ -3,8 +3,8 @@
 // a 4:3 box, pixels sharp, scaled in whole steps and centred with black bars.
 // Keys typed in the window reach the machine as DOS key codes, and so do the
 // bytes of standard input when it is no terminal; the console's transcript
-// (console.h) also goes to standard output, so the closing text stays in the
-// terminal that started the program. A report (a screenshot saved) shows in
+// (transcript.h) also goes to standard output, so the closing text stays in the
+// terminal that started the program. A notice (a screenshot saved) shows in
 // the title bar for a few seconds. When the program has run to its end with
 // someone at the keyboard, the window keeps its final screen, as a monitor
 // kept DOS's, until a key or the close button.
@@ -34,13 +34,13 @@
 #include <thread>
 #include <utility>
 
-#include "frontend/console.h"
+#include "frontend/transcript.h"
 #include "frontend/calm_pace.h"
 #include "frontend/frontend.h"
 #include "frontend/key_reader.h"
 #include "frontend/keys.h"
 #include "frontend/picture_box.h"
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 #include "frontend/screenshot.h"
 #include "frontend/window_fullscreen.h"
 #include "frontend/window_keys.h"
@@ -55,7 +55,7 @@ namespace {
 constexpr Uint32 FRAME_INTERVAL_MS = 16;   // ~60 Hz: at most one snapshot a refresh
 constexpr Uint32 CURSOR_PHASE_MS = 250;    // on, off: two blinks a second
 constexpr int LARGEST_INITIAL_SCALE = 3;
-constexpr Uint32 NOTICE_MS = 4000;         // how long a report stays in the title bar
+constexpr Uint32 NOTICE_MS = 4000;         // how long a notice stays in the title bar
 // How long a display server may keep the window's thread waiting for its
 // answers before the user is told, and how often that thread is looked at.
 constexpr auto SERVER_PATIENCE = std::chrono::milliseconds(1500);
@@ -130,7 +130,7 @@ class WindowFrontEnd final : public FrontEnd {
         std::lock_guard lock(trying_mutex_);
         server = trying_;
       }
-      Report("still waiting for the display server " + server + " to answer (Ctrl+C gives up)");
+      Notice("still waiting for the display server " + server + " to answer (Ctrl+C gives up)");
     }
     why_not = result.get();
     if (!why_not.empty()) {
@@ -143,7 +143,7 @@ class WindowFrontEnd final : public FrontEnd {
   void Start(pc::Machine& machine) override {
     transcript_.Attach(machine);
     keys_.Start(machine, key_fd_, false, STDOUT_FILENO);
-    ShowReportsWith([this](const std::string& line) {
+    ShowNoticesWith([this](const std::string& line) {
       std::lock_guard lock(notice_mutex_);
       notice_ = line;
       notice_new_ = true;
@@ -171,7 +171,7 @@ class WindowFrontEnd final : public FrontEnd {
 
   // The window's thread looks at `stopping_` at least once a frame.
   void Stop() override {
-    ShowReportsWith(nullptr);
+    ShowNoticesWith(nullptr);
     stopping_.store(true);
     Finish();
     keys_.Stop();
@@ -317,7 +317,7 @@ class WindowFrontEnd final : public FrontEnd {
     while (scale > 1 && !fits(scale)) --scale;
     if (scale_ != 0 && scale != scale_) {
       const auto size = [](int n) { return std::to_string(SHAPE_WIDTH * n) + " x " + std::to_string(SHAPE_HEIGHT * n); };
-      Report("--scale " + std::to_string(scale_) + " (" + size(scale_) + ") is larger than the desktop (" +
+      Notice("--scale " + std::to_string(scale_) + " (" + size(scale_) + ") is larger than the desktop (" +
              std::to_string(desktop.w) + " x " + std::to_string(desktop.h) + "): the window opens at --scale " +
              std::to_string(scale) + " (" + size(scale) + "); --fullscreen fills the screen");
     }
@@ -407,7 +407,7 @@ class WindowFrontEnd final : public FrontEnd {
     picture_->Render();
   }
 
-  // The title bar: the latest report for a few seconds, else what the
+  // The title bar: the latest notice for a few seconds, else what the
   // window shows ("vgapoly: mode 13h"), or at the end how to close it.
   void UpdateTitle() {
     {
@@ -463,7 +463,7 @@ class WindowFrontEnd final : public FrontEnd {
             if (key.input.is_key) {
               PressKey(*machine, key.input.key);
             } else {
-              TypeCode(*machine, key.input.code);
+              machine->TypeCode(key.input.code);
             }
             break;
           case WindowKey::Action::SCREENSHOT:
@@ -494,7 +494,7 @@ class WindowFrontEnd final : public FrontEnd {
       case SDL_TEXTINPUT:
         Dismiss();
         if (machine && !ended_) {
-          for (std::uint8_t code : TextCodes(event.text.text)) TypeCode(*machine, code);
+          for (std::uint8_t code : TextCodes(event.text.text)) machine->TypeCode(code);
         }
         break;
       default:
@@ -528,7 +528,7 @@ class WindowFrontEnd final : public FrontEnd {
   std::condition_variable finish_changed_;
   bool finished_ = false;
   bool held_ = false;
-  // The latest report, handed over from whichever thread made it.
+  // The latest notice, handed over from whichever thread made it.
   std::mutex notice_mutex_;
   std::string notice_;
   bool notice_new_ = false;

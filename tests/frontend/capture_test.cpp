@@ -2,7 +2,7 @@
 // what is said on standard error when they cannot be written.
 
 #include "frontend/capture.h"
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 #include "frontend/screenshot.h"
 
 #include <gtest/gtest.h>

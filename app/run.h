@@ -13,6 +13,6 @@ struct Program {
 // Parses the host options, shows the machine through the chosen front end
 // and runs the program to its end, a break or a signal. Returns the exit
 // status, one of pc/exit_status.h's table.
-int RunHosted(const Program& program, int argc, char** argv);
+int RunCommand(const Program& program, int argc, char** argv);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "frontend/console.h"
+#include "frontend/transcript.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/file_write.h"
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
 
@@ -68,7 +68,7 @@ void Transcript::Write(std::string_view utf8) {
 
 void Transcript::Say() {
   if (unsaid_error_ == 0) return;
-  Report(OutputFailure(unsaid_error_));
+  Notice(OutputFailure(unsaid_error_));
   unsaid_error_ = 0;
 }
 

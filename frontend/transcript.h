@@ -6,7 +6,7 @@
 // keys; the window writes the same transcript to the terminal that started it.
 //
 // When the descriptor is standard error's file too (a terminal, `>log 2>&1`),
-// the reports (reports.h) take their own lines between the transcript's.
+// the notices (notices.h) take their own lines between the transcript's.
 //
 // When the descriptor can no longer be written the transcript cannot be
 // delivered, so the program ends: quietly with pc::EXIT_CONSOLE_LOST when its
@@ -50,7 +50,7 @@ class Transcript {
 
  private:
   // Under a SharedLine: a failure ends the machine, and is said by Say once
-  // the line is the reports' again.
+  // the line is the notices' again.
   void Write(std::string_view utf8);
   void Say();
 

@@ -1,4 +1,4 @@
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@ namespace frontend {
 
 namespace {
 
-std::mutex reports_mutex;
+std::mutex notices_mutex;
 std::string command_name = "vgapoly";
-bool reports_held = false;
-std::string held_reports;
+bool notices_held = false;
+std::string held_notices;
 std::function<void(const std::string&)> shown_with;
 // The transcript's text on standard error's file stops mid-line.
 bool transcript_mid_line = false;
@@ -28,12 +28,12 @@ bool SameFile(int a, int b) {
 }  // namespace
 
 void SetCommandName(const std::string& name) {
-  std::lock_guard lock(reports_mutex);
+  std::lock_guard lock(notices_mutex);
   command_name = name;
 }
 
 std::string CommandName() {
-  std::lock_guard lock(reports_mutex);
+  std::lock_guard lock(notices_mutex);
   return command_name;
 }
 
@@ -42,7 +42,7 @@ namespace {
 // The same line again and again (F12 held against a full directory) is said
 // once, with a count: held, as one line that ends "(N times)"; printed at
 // once, the first time as it comes and the rest in one line at the next
-// other report or at the end, "(N more times)". Under reports_mutex.
+// other notice or at the end, "(N more times)". Under notices_mutex.
 std::string last_line;
 int last_repeats = 0;  // times it came again since it was printed (or held)
 std::size_t last_held_at = std::string::npos;  // where its held line begins
@@ -66,66 +66,66 @@ void SayRepeats() {
 
 }  // namespace
 
-void Report(const std::string& message) {
-  std::lock_guard lock(reports_mutex);
+void Notice(const std::string& message) {
+  std::lock_guard lock(notices_mutex);
   const std::string line = command_name + ": " + message;
   if (line == last_line) {
     ++last_repeats;
     const std::string counted = line + Times(last_repeats + 1, false);
     if (shown_with) shown_with(counted);
     // Held, the count is in its line; printed, it is said later (SayRepeats).
-    if (last_held_at != std::string::npos) held_reports.replace(last_held_at, std::string::npos, counted + "\n");
+    if (last_held_at != std::string::npos) held_notices.replace(last_held_at, std::string::npos, counted + "\n");
     return;
   }
   SayRepeats();
   last_line = line;
   last_held_at = std::string::npos;
   if (shown_with) shown_with(line);
-  if (reports_held) {
-    last_held_at = held_reports.size();
-    held_reports += line;
-    held_reports += '\n';
+  if (notices_held) {
+    last_held_at = held_notices.size();
+    held_notices += line;
+    held_notices += '\n';
     return;
   }
   PrintLine(line);
 }
 
-void FlushReports() {
-  std::lock_guard lock(reports_mutex);
+void FlushNotices() {
+  std::lock_guard lock(notices_mutex);
   SayRepeats();
   last_line.clear();
   last_held_at = std::string::npos;
 }
 
-void HoldReports() {
-  std::lock_guard lock(reports_mutex);
-  reports_held = true;
+void HoldNotices() {
+  std::lock_guard lock(notices_mutex);
+  notices_held = true;
 }
 
-std::string TakeHeldReports() {
-  std::lock_guard lock(reports_mutex);
-  reports_held = false;
+std::string TakeHeldNotices() {
+  std::lock_guard lock(notices_mutex);
+  notices_held = false;
   std::string taken;
-  taken.swap(held_reports);
+  taken.swap(held_notices);
   // A repeat of the last line held is printed from now on, counted anew.
   if (last_held_at != std::string::npos) last_line.clear();
   last_held_at = std::string::npos;
   return taken;
 }
 
-void ShowReportsWith(std::function<void(const std::string& line)> show) {
-  std::lock_guard lock(reports_mutex);
+void ShowNoticesWith(std::function<void(const std::string& line)> show) {
+  std::lock_guard lock(notices_mutex);
   shown_with = std::move(show);
 }
 
 SharedLine::SharedLine(int fd, bool& at_line_start) : shared_(SameFile(fd, STDERR_FILENO)), at_line_start_(at_line_start) {
-  reports_mutex.lock();
+  notices_mutex.lock();
   if (shared_ && !transcript_mid_line) at_line_start_ = true;
 }
 
 SharedLine::~SharedLine() {
   if (shared_) transcript_mid_line = !at_line_start_;
-  reports_mutex.unlock();
+  notices_mutex.unlock();
 }
 
 }  // namespace frontend

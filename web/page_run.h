@@ -1,6 +1,6 @@
 #pragma once
-// Runs a program of the emulated PC on a web page: the page's own host, as
-// app/host.h is the command's. The front end comes from the browser build's
+// Runs a program of the emulated PC on a web page: the page's own run, as
+// app/run.h is the command's. The front end comes from the browser build's
 // driver table (frontend/page.cpp), and the page is told how the run ended.
 
 namespace web {

@@ -1,4 +1,4 @@
-#include "web/host.h"
+#include "web/page_run.h"
 
 #include <emscripten.h>
 
@@ -50,7 +50,7 @@ int RunOnPage(const Program& program, int argc, char** argv) {
   try {
     program.entry();
     // A break typed in the program's last pause, with no call into the machine after it, still counts.
-    if (machine.BreakPending()) machine.Time();
+    machine.ThrowPendingBreak();
   } catch (const pc::Terminated& terminated) {
     status = terminated.status;
   }

@@ -4,7 +4,7 @@
 // goes through the front end's restore, so the terminal is left as it was
 // found.
 
-#include "app/host.h"
+#include "app/run.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -22,10 +22,10 @@
 #include "app/options.h"
 #include "app/signals.h"
 #include "frontend/capture.h"
-#include "frontend/console.h"
+#include "frontend/transcript.h"
 #include "frontend/file_write.h"
 #include "frontend/frontend.h"
-#include "frontend/reports.h"
+#include "frontend/notices.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -57,7 +57,7 @@ std::int64_t ThreadCpuNs() {
 // error of what serving the front end cost the program's thread over the run,
 // beside all the processor time the thread had. A share of the thread's own
 // time, unlike the counts, holds on a busy machine.
-void ReportServeCost(const char* program, const pc::Machine& machine, std::int64_t thread_cpu_ns) {
+void PrintServeCost(const char* program, const pc::Machine& machine, std::int64_t thread_cpu_ns) {
   const pc::Machine::ServeCost& cost = machine.serve_cost();
   std::fprintf(stderr, "%s: serve cost: snapshots=%llu serve_cpu_ms=%.3f serve_wall_ms=%.3f thread_cpu_ms=%.3f\n",
                program, static_cast<unsigned long long>(cost.snapshots), cost.cpu_ns / 1e6, cost.wall_ns / 1e6,
@@ -77,7 +77,7 @@ int LeaveWith(int status) {
 
 }  // namespace
 
-int RunHosted(const Program& program, int argc, char** argv) {
+int RunCommand(const Program& program, int argc, char** argv) {
   HoldClosedStandardDescriptors();
   // From here on a signal or a fault ends the program with its status,
   // whatever it is doing: a front end that hangs as it starts included.
@@ -121,22 +121,22 @@ int RunHosted(const Program& program, int argc, char** argv) {
     program.entry();
     // A break that came in after the program's last call into the machine
     // (the console failing on the closing text, a signal) still counts.
-    if (machine.BreakPending()) machine.Time();
+    machine.ThrowPendingBreak();
     // The run went to its end: the front end may keep the final screen up
     // (the window, until a key), and a break meanwhile counts as well.
     pc::ScreenState final_screen;
-    machine.Capture(final_screen);
+    machine.Snapshot(final_screen);
     front_end->Ended(final_screen);
-    if (machine.BreakPending()) machine.Time();
+    machine.ThrowPendingBreak();
   } catch (const pc::Terminated& terminated) {
     status = terminated.status;
   }
 
   const std::int64_t thread_cpu_ns = ThreadCpuNs() - cpu_start;
   front_end->Stop();
-  frontend::FlushReports();
+  frontend::FlushNotices();
   if (const char* wanted = std::getenv("VGAPOLY_SERVE_COST"); wanted != nullptr && *wanted != '\0') {
-    ReportServeCost(program.name, machine, thread_cpu_ns);
+    PrintServeCost(program.name, machine, thread_cpu_ns);
   }
   BreakOnSignals(nullptr);
   machine.Attach(nullptr);
