@@ -4,7 +4,7 @@
 #include "demo/demo.h"
 
 int main(int argc, char** argv) {
-  static const app::Program program = {
+  static const frontend::Program program = {
       "vgapoly",
       "Draws random filled triangles in VGA mode 13h for 10 seconds with the general\n"
       "line routine and again with the fast span routine, and reports the counts.\n"

@@ -6,7 +6,6 @@
 
 #include "app/run.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +25,7 @@
 #include "frontend/file_write.h"
 #include "frontend/frontend.h"
 #include "frontend/notices.h"
+#include "frontend/run.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -44,13 +44,6 @@ int PrintAndExit(const char* program, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", program, frontend::OutputFailure(error).c_str());
   }
   return status;
-}
-
-// The calling thread's processor time so far, in nanoseconds.
-std::int64_t ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 // For the display benchmarks (VGAPOLY_SERVE_COST set): one line on standard
@@ -77,7 +70,7 @@ int LeaveWith(int status) {
 
 }  // namespace
 
-int RunCommand(const Program& program, int argc, char** argv) {
+int RunCommand(const frontend::Program& program, int argc, char** argv) {
   HoldClosedStandardDescriptors();
   // From here on a signal or a fault ends the program with its status,
   // whatever it is doing: a front end that hangs as it starts included.
@@ -111,36 +104,15 @@ int RunCommand(const Program& program, int argc, char** argv) {
 
   pc::Machine& machine = pc::TheMachine();
   SignalsFrontEnd(front_end.get());
-  machine.Attach(front_end.get());
   BreakOnSignals(&machine);
-  front_end->Start(machine);
-
-  int status = pc::EXIT_COMPLETED;
-  const std::int64_t cpu_start = ThreadCpuNs();
-  try {
-    program.entry();
-    // A break that came in after the program's last call into the machine
-    // (the console failing on the closing text, a signal) still counts.
-    machine.ThrowPendingBreak();
-    // The run went to its end: the front end may keep the final screen up
-    // (the window, until a key), and a break meanwhile counts as well.
-    pc::ScreenState final_screen;
-    machine.Snapshot(final_screen);
-    front_end->Ended(final_screen);
-    machine.ThrowPendingBreak();
-  } catch (const pc::Terminated& terminated) {
-    status = terminated.status;
-  }
-
-  const std::int64_t thread_cpu_ns = ThreadCpuNs() - cpu_start;
-  front_end->Stop();
+  const frontend::RunOutcome outcome = frontend::Run(program, machine, *front_end);
   frontend::FlushNotices();
   if (const char* wanted = std::getenv("VGAPOLY_SERVE_COST"); wanted != nullptr && *wanted != '\0') {
-    PrintServeCost(program.name, machine, thread_cpu_ns);
+    PrintServeCost(program.name, machine, outcome.thread_cpu_ns);
   }
   BreakOnSignals(nullptr);
-  machine.Attach(nullptr);
   SignalsFrontEnd(nullptr);
+  int status = outcome.status;
   if (status == pc::EXIT_COMPLETED) status = EndingSignalStatus();
   if (status == pc::EXIT_COMPLETED) status = front_end->FailureStatus();
   return LeaveWith(status);

@@ -4,7 +4,7 @@
 #include "steps/steps.h"
 
 int main(int argc, char** argv) {
-  static const app::Program program = {
+  static const frontend::Program program = {
       "vgapoly-steps",
       "Shows how vgapoly fills a polygon, in VGA mode 13h: the demo's first triangle,\n"
       "shrunk onto a grid of large cells, scanned edge by edge into EdgeTable with\n"

@@ -4,7 +4,7 @@
 #include "showcase/showcase.h"
 
 int main(int argc, char** argv) {
-  static const app::Program program = {
+  static const frontend::Program program = {
       "vgapoly-toolkit",
       "Shows the screen and palette toolkit at work in VGA mode 13h: circles,\n"
       "pixels, colour ramps, palette cycling, dimming and a cross-fade.\n"

@@ -3,4 +3,4 @@
 #include "demo/demo.h"
 #include "web/page_run.h"
 
-int main(int argc, char** argv) { return web::RunOnPage({"vgapoly", DemoMain}, argc, argv); }
+int main(int argc, char** argv) { return web::RunOnPage({"vgapoly", nullptr, DemoMain}, argc, argv); }

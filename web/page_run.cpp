@@ -9,7 +9,6 @@
 
 #include "frontend/frontend.h"
 #include "pc/exit_status.h"
-#include "pc/machine.h"
 
 namespace web {
 
@@ -31,7 +30,7 @@ std::string ParseArguments(int argc, char** argv, frontend::Options& options) {
 
 }  // namespace
 
-int RunOnPage(const Program& program, int argc, char** argv) {
+int RunOnPage(const frontend::Program& program, int argc, char** argv) {
   frontend::Options options;
   options.program = program.name;
   std::string error = ParseArguments(argc, argv, options);
@@ -43,19 +42,7 @@ int RunOnPage(const Program& program, int argc, char** argv) {
     return pc::EXIT_USAGE;
   }
 
-  pc::Machine& machine = pc::TheMachine();
-  machine.Attach(front_end.get());
-  front_end->Start(machine);
-  int status = pc::EXIT_COMPLETED;
-  try {
-    program.entry();
-    // A break typed in the program's last pause, with no call into the machine after it, still counts.
-    machine.ThrowPendingBreak();
-  } catch (const pc::Terminated& terminated) {
-    status = terminated.status;
-  }
-  front_end->Stop();
-  machine.Attach(nullptr);
+  const int status = frontend::Run(program, pc::TheMachine(), *front_end).status;
   page_ended(status, "");
   return status;
 }

@@ -3,4 +3,4 @@
 #include "steps/steps.h"
 #include "web/page_run.h"
 
-int main(int argc, char** argv) { return web::RunOnPage({"vgapoly-steps", StepsMain}, argc, argv); }
+int main(int argc, char** argv) { return web::RunOnPage({"vgapoly-steps", nullptr, StepsMain}, argc, argv); }

@@ -3,4 +3,4 @@
 #include "showcase/showcase.h"
 #include "web/page_run.h"
 
-int main(int argc, char** argv) { return web::RunOnPage({"vgapoly-toolkit", ShowcaseMain}, argc, argv); }
+int main(int argc, char** argv) { return web::RunOnPage({"vgapoly-toolkit", nullptr, ShowcaseMain}, argc, argv); }
