@@ -20,11 +20,11 @@
 #include "app/descriptors.h"
 #include "app/options.h"
 #include "app/signals.h"
-#include "frontend/capture.h"
-#include "frontend/transcript.h"
-#include "frontend/file_write.h"
+#include "frontend/io/captures.h"
+#include "frontend/io/transcript.h"
+#include "frontend/io/file_write.h"
 #include "frontend/frontend.h"
-#include "frontend/notices.h"
+#include "frontend/io/notices.h"
 #include "frontend/run.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
@@ -95,7 +95,7 @@ int RunCommand(const frontend::Program& program, int argc, char** argv) {
   // run, so a display that cannot start leaves nothing behind.
   if (front_end && !options.capture_dir.empty()) {
     const int dir_fd = frontend::OpenCaptureDir(options.capture_dir, error);
-    front_end = dir_fd < 0 ? nullptr : frontend::WithCapture(std::move(front_end), options.capture_dir, dir_fd);
+    front_end = dir_fd < 0 ? nullptr : frontend::WithCaptures(std::move(front_end), options.capture_dir, dir_fd);
   }
   if (!front_end) {
     std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a program of the emulated PC on a web page: the page's own run, as
 // app/run.h is the command's. The front end comes from the browser build's
-// driver table (frontend/page.cpp), and the page is told how the run ended.
+// driver table (frontend/page/page.cpp), and the page is told how the run ended.
 
 #include "frontend/run.h"
 

@@ -1,6 +1,6 @@
 // The console's transcript, and how the keys reach the machine.
 
-#include "frontend/transcript.h"
+#include "frontend/io/transcript.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "frontend/key_reader.h"
-#include "frontend/keys.h"
-#include "frontend/notices.h"
+#include "frontend/io/key_reader.h"
+#include "frontend/io/keys.h"
+#include "frontend/io/notices.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 

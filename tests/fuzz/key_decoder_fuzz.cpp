@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frontend/key_parser.h"
-#include "frontend/key_reader.h"
-#include "frontend/keys.h"
+#include "frontend/io/key_parser.h"
+#include "frontend/io/key_reader.h"
+#include "frontend/io/keys.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
