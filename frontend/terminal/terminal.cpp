@@ -42,6 +42,7 @@
 #include "frontend/io/notices.h"
 #include "frontend/terminal/terminal_picture.h"
 #include "frontend/terminal/terminal_query.h"
+#include "frontend/terminal/terminal_writer.h"
 #include "frontend/terminal/text_layout.h"
 #include "frontend/io/tty_mode.h"
 #include "pc/exit_status.h"
@@ -83,21 +84,13 @@ class TerminalFrontEnd final : public FrontEnd {
 
  private:
   void RenderLoop();
-  // Writes `bytes` as the terminal takes them; while it takes none, asks
-  // `give_up` every so often. False when given up or the terminal has gone.
-  bool Send(std::string_view bytes, const std::function<bool()>& give_up);
   bool Stopping();
-  // Bytes written at the end, with `deadline` to get through.
-  void SendLast(std::string_view bytes, std::chrono::steady_clock::time_point deadline);
   // The bytes that give the shell its screen back, appended to `out`.
   void GiveBackScreen(std::string& out);
 
   int in_fd_;
   int out_fd_;
-  // The terminal opened again, non-blocking, for our writes: a terminal that
-  // stops reading then holds no thread, and the shell's descriptor keeps its
-  // own flags. -1 when it cannot be opened; out_fd_ is written then.
-  int write_fd_ = -1;
+  TerminalWriter writer_;
   bool in_is_terminal_;
   CalmPace calm_;  // the render thread's
   pc::Machine* machine_ = nullptr;
@@ -112,31 +105,29 @@ class TerminalFrontEnd final : public FrontEnd {
   std::string notice_;
   std::chrono::steady_clock::time_point notice_until_;
   bool notice_changed_ = false;
-  std::atomic<bool> output_failed_{false};
   // Held while the terminal is written: by the render thread for a frame,
   // by Stop, Suspend and Resume for the screen they give or take.
   std::mutex screen_mutex_;
   std::atomic<bool> suspend_asked_{false};  // the frame being sent gives way to a suspend
   bool suspended_ = false;      // the shell has the terminal until Resume
   bool redraw_ = false;         // the next frame draws the whole screen anew
-  bool write_cut_ = false;      // a write was given up: the terminal may be mid-sequence
   bool holding_notices_ = false;   // standard error is this terminal, under our screen
-  volatile bool screen_taken_ = false;  // the alternate screen is up
+  // The alternate screen is up; read at signal time, so lock-free.
+  std::atomic<bool> screen_taken_{false};
+  static_assert(std::atomic<bool>::is_always_lock_free);
   bool stop_begun_ = false;     // the program's thread only
   bool stopped_ = false;        // under screen_mutex_
 };
 
 TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal, bool calm)
-    : in_fd_(in_fd), out_fd_(out_fd), in_is_terminal_(in_is_terminal), calm_(calm) {}
+    : in_fd_(in_fd), out_fd_(out_fd), writer_(out_fd), in_is_terminal_(in_is_terminal), calm_(calm) {}
 
 TerminalFrontEnd::~TerminalFrontEnd() { Stop(); }
 
 void TerminalFrontEnd::Start(pc::Machine& machine) {
   machine_ = &machine;
   picture_ = std::make_unique<TerminalPicture>();
-  if (const char* name = ttyname(out_fd_)) {
-    write_fd_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  }
+  writer_.Open(machine);
   const bool raw = in_is_terminal_ && tty_.EnterRaw(in_fd_);
   std::vector<KeyInput> typed_ahead;
   if (raw && picture_->pixel_mode == CHAFA_PIXEL_MODE_SYMBOLS && SameTerminal(in_fd_, out_fd_) &&
@@ -159,21 +150,17 @@ void TerminalFrontEnd::Start(pc::Machine& machine) {
     stop_changed_.notify_all();
   });
   screen_taken_ = true;
-  SendLast(TAKE_SCREEN, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
+  writer_.SendLast(TAKE_SCREEN, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
   keys_.Start(machine, in_fd_, raw);
   render_thread_ = std::thread([this] { RenderLoop(); });
 }
 
 void TerminalFrontEnd::GiveBackScreen(std::string& out) {
-  if (write_cut_) {
-    // The terminal stopped reading in the middle of a frame. What it has
-    // not read yet is an old picture: dropped, so the restore fits in. What
-    // it has read may end inside an escape sequence or an image, which a
-    // string terminator closes before the restore.
-    write_cut_ = false;
-    tcflush(write_fd_ >= 0 ? write_fd_ : out_fd_, TCOFLUSH);
-    out += CLOSE_SEQUENCE;
-  }
+  // The terminal stopped reading in the middle of a frame? What it has not
+  // read yet is an old picture: dropped, so the restore fits in. What it has
+  // read may end inside an escape sequence or an image, which a string
+  // terminator closes before the restore.
+  if (writer_.DropCut()) out += CLOSE_SEQUENCE;
   if (picture_->pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += KITTY_DROP_IMAGES;
   out += RESTORE;
 }
@@ -197,8 +184,7 @@ void TerminalFrontEnd::Stop() {
   const auto deadline = std::chrono::steady_clock::now() + LAST_WRITE_TIME;
   std::string out;
   // Suspended, the screen is given back already; the closing text is still due.
-  if (screen_taken_ || suspended_) {
-    screen_taken_ = false;
+  if (screen_taken_.exchange(false) || suspended_) {
     GiveBackScreen(out);
     // The program has ended, so its thread (this one) may read the machine.
     pc::ScreenState screen;
@@ -209,18 +195,15 @@ void TerminalFrontEnd::Stop() {
   // notices go the same way as the text, after it, with the same deadline.
   if (holding_notices_) out += TakeHeldNotices();
   holding_notices_ = false;
-  SendLast(out, deadline);
-  if (write_fd_ >= 0) close(write_fd_);
-  write_fd_ = -1;
+  writer_.SendLast(out, deadline);
+  writer_.Close();
 }
 
 void TerminalFrontEnd::EmergencyRestore() {
   tty_.Restore();
-  if (screen_taken_) {
-    screen_taken_ = false;
+  if (screen_taken_.exchange(false)) {
     // Non-blocking when it can be: a fatal fault must not wait on a reader.
-    const int fd = write_fd_ >= 0 ? write_fd_ : out_fd_;
-    [[maybe_unused]] ssize_t n = write(fd, EMERGENCY_RESTORE, sizeof EMERGENCY_RESTORE - 1);
+    [[maybe_unused]] ssize_t n = write(writer_.fd(), EMERGENCY_RESTORE, sizeof EMERGENCY_RESTORE - 1);
   }
 }
 
@@ -233,11 +216,8 @@ void TerminalFrontEnd::Suspend() {
   suspended_ = true;
   tty_.Suspend();
   std::string out;
-  if (screen_taken_) {
-    screen_taken_ = false;
-    GiveBackScreen(out);
-  }
-  SendLast(out, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
+  if (screen_taken_.exchange(false)) GiveBackScreen(out);
+  writer_.SendLast(out, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
 }
 
 void TerminalFrontEnd::Resume() {
@@ -248,59 +228,12 @@ void TerminalFrontEnd::Resume() {
   // After a SIGSTOP the shell has drawn on our screen: all of it is drawn again.
   screen_taken_ = true;
   redraw_ = true;
-  SendLast(TAKE_SCREEN, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
+  writer_.SendLast(TAKE_SCREEN, std::chrono::steady_clock::now() + LAST_WRITE_TIME);
 }
 
 bool TerminalFrontEnd::Stopping() {
   std::lock_guard lock(stop_mutex_);
   return stopping_;
-}
-
-bool TerminalFrontEnd::Send(std::string_view bytes, const std::function<bool()>& give_up) {
-  if (output_failed_) return false;
-  // Without a descriptor of our own the shell's blocking one is written, in
-  // pieces, each once the terminal says it will take some: a terminal that
-  // stops reading can still catch a piece half written.
-  const bool blocking = write_fd_ < 0;
-  const int fd = blocking ? out_fd_ : write_fd_;
-  constexpr std::size_t PIECE = 4096;
-  constexpr int WAIT_MS = 100;
-  while (!bytes.empty()) {
-    bool wait = false;
-    if (blocking) {
-      pollfd ready = {fd, POLLOUT, 0};
-      const int n = poll(&ready, 1, WAIT_MS);
-      // On an error or a hang-up the write below says what went wrong.
-      wait = n == 0 || (n < 0 && errno == EINTR);
-    }
-    if (!wait) {
-      const ssize_t n = write(fd, bytes.data(), blocking ? std::min(bytes.size(), PIECE) : bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-        // The terminal has gone (hung up, closed): nothing can be shown, so
-        // the program ends the way it does on a broken pipe.
-        output_failed_ = true;
-        machine_->Break(pc::EXIT_CONSOLE_LOST);
-        return false;
-      }
-      // Full: wait for room.
-      pollfd room = {fd, POLLOUT, 0};
-      poll(&room, 1, WAIT_MS);
-    }
-    if (give_up()) {
-      write_cut_ = true;
-      return false;
-    }
-  }
-  return true;
-}
-
-void TerminalFrontEnd::SendLast(std::string_view bytes, std::chrono::steady_clock::time_point deadline) {
-  Send(bytes, [deadline] { return std::chrono::steady_clock::now() >= deadline; });
 }
 
 void TerminalFrontEnd::RenderLoop() {
@@ -374,8 +307,8 @@ void TerminalFrontEnd::RenderLoop() {
         notice_covers = !notice.empty() && rows_taken >= size.rows;
       }
       if (!out.empty()) {
-        const bool sent = Send(out, [this] { return Stopping() || suspend_asked_; });
-        if (!sent && (Stopping() || output_failed_)) return;
+        const bool sent = writer_.Send(out, [this] { return Stopping() || suspend_asked_; });
+        if (!sent && (Stopping() || writer_.Failed())) return;
         // Cut short by a suspend, it is drawn whole once the terminal is back.
         if (draw) have_shown = sent;
       }
