@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "frontend/io/file_write.h"
-#include "frontend/io/png.h"
 #include "frontend/io/notices.h"
+#include "frontend/io/png.h"
 #include "pc/exit_status.h"
 
 namespace frontend {

@@ -12,8 +12,8 @@
 
 #include "frontend/io/file_write.h"
 #include "frontend/io/keys.h"
-#include "frontend/io/png.h"
 #include "frontend/io/notices.h"
+#include "frontend/io/png.h"
 
 namespace frontend {
 

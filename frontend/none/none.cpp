@@ -8,10 +8,10 @@
 #include <mutex>
 #include <string>
 
-#include "frontend/io/transcript.h"
 #include "frontend/frontend.h"
 #include "frontend/io/key_reader.h"
 #include "frontend/io/notices.h"
+#include "frontend/io/transcript.h"
 #include "frontend/io/tty_mode.h"
 
 namespace frontend {

@@ -27,11 +27,11 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/io/colours.h"
 #include "frontend/frontend.h"
+#include "frontend/io/colours.h"
 #include "frontend/io/keys.h"
-#include "frontend/page/page_keys.h"
 #include "frontend/io/text_image.h"
+#include "frontend/page/page_keys.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"

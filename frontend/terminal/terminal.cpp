@@ -34,17 +34,17 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/io/calm_pace.h"
 #include "frontend/frontend.h"
+#include "frontend/io/calm_pace.h"
 #include "frontend/io/key_parser.h"
 #include "frontend/io/key_reader.h"
 #include "frontend/io/keys.h"
 #include "frontend/io/notices.h"
+#include "frontend/io/tty_mode.h"
 #include "frontend/terminal/terminal_picture.h"
 #include "frontend/terminal/terminal_query.h"
 #include "frontend/terminal/terminal_writer.h"
 #include "frontend/terminal/text_layout.h"
-#include "frontend/io/tty_mode.h"
 #include "pc/exit_status.h"
 
 namespace frontend {

@@ -17,7 +17,6 @@
 
 #include <SDL.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,14 +33,15 @@
 #include <thread>
 #include <utility>
 
-#include "frontend/io/transcript.h"
-#include "frontend/io/calm_pace.h"
 #include "frontend/frontend.h"
+#include "frontend/io/calm_pace.h"
 #include "frontend/io/key_reader.h"
 #include "frontend/io/keys.h"
-#include "frontend/io/picture_box.h"
 #include "frontend/io/notices.h"
+#include "frontend/io/picture_box.h"
 #include "frontend/io/screenshot.h"
+#include "frontend/io/transcript.h"
+#include "frontend/window/window_display.h"
 #include "frontend/window/window_fullscreen.h"
 #include "frontend/window/window_keys.h"
 #include "frontend/window/window_picture.h"
@@ -54,7 +54,6 @@ namespace {
 
 constexpr Uint32 FRAME_INTERVAL_MS = 16;   // ~60 Hz: at most one snapshot a refresh
 constexpr Uint32 CURSOR_PHASE_MS = 250;    // on, off: two blinks a second
-constexpr int LARGEST_INITIAL_SCALE = 3;
 constexpr Uint32 NOTICE_MS = 4000;         // how long a notice stays in the title bar
 // How long a display server may keep the window's thread waiting for its
 // answers before the user is told, and how often that thread is looked at.
@@ -64,29 +63,6 @@ constexpr auto SERVER_LOOK = std::chrono::milliseconds(100);
 // "vgapoly: mode 13h", "vgapoly: text mode": the program's name and what it shows.
 std::string Title(const std::string& program, std::uint8_t mode) {
   return program + (mode == pc::MODE_13H ? ": mode 13h" : ": text mode");
-}
-
-// Whether XDG_RUNTIME_DIR names a directory, where a Wayland server keeps its socket.
-bool RuntimeDirUsable() {
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  struct stat info {};
-  return dir != nullptr && *dir != '\0' && ::stat(dir, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Whether thread `tid` of this process is asleep, waiting for something
-// (state S in /proc), rather than running or waiting for a processor.
-bool Asleep(pid_t tid) {
-  if (tid <= 0) return false;
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(tid));
-  std::FILE* file = std::fopen(path, "re");
-  if (file == nullptr) return false;
-  char line[512];
-  const bool read = std::fgets(line, sizeof line, file) != nullptr;
-  std::fclose(file);
-  // "tid (name) S ...": the name may hold spaces and parentheses, the state follows the last ')'.
-  const char* end = read ? std::strrchr(line, ')') : nullptr;
-  return end != nullptr && end[1] == ' ' && end[2] == 'S';
 }
 
 class WindowFrontEnd final : public FrontEnd {
@@ -306,21 +282,8 @@ class WindowFrontEnd final : public FrontEnd {
     }
     if (!sdl_up_) return "no display server reachable (" + failures + ")";
 
-    // --scale N, or the largest of the whole steps up to 3 that fits the
-    // desktop. A window larger than the desktop cannot be seen whole, nor
-    // its title bar reached: N is brought down to what fits, and the user
-    // told; --fullscreen is the way to the whole screen.
-    SDL_Rect desktop{0, 0, SHAPE_WIDTH, SHAPE_HEIGHT};
-    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-    const auto fits = [&desktop](int n) { return SHAPE_WIDTH * n <= desktop.w && SHAPE_HEIGHT * n <= desktop.h; };
-    int scale = scale_ == 0 ? LARGEST_INITIAL_SCALE : scale_;
-    while (scale > 1 && !fits(scale)) --scale;
-    if (scale_ != 0 && scale != scale_) {
-      const auto size = [](int n) { return std::to_string(SHAPE_WIDTH * n) + " x " + std::to_string(SHAPE_HEIGHT * n); };
-      Notice("--scale " + std::to_string(scale_) + " (" + size(scale_) + ") is larger than the desktop (" +
-             std::to_string(desktop.w) + " x " + std::to_string(desktop.h) + "): the window opens at --scale " +
-             std::to_string(scale) + " (" + size(scale) + "); --fullscreen fills the screen");
-    }
+    // --scale N, or the largest step that fits, and never larger than the desktop.
+    const int scale = FittingScale(scale_);
 
     // Hidden until it is full screen, if it starts so: it shows once, as it stays.
     title_ = Title(program_, pc::MODE_TEXT);
