@@ -28,6 +28,9 @@ install(FILES ${PROJECT_BINARY_DIR}/docs/vgapoly.6.gz ${PROJECT_BINARY_DIR}/docs
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/docs/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's pages beside it, so that its links hold where it is installed.
+install(FILES docs/using.md docs/tree.md docs/testing.md docs/performance.md docs/browser.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The Debian package. make package builds what it installs before CPack
 # runs; CPack's own install step would otherwise build every target first,

@@ -1,19 +1,32 @@
 # Removes what an install put in place: cmake -DMANIFEST=FILE -P uninstall.cmake,
 # FILE listing one installed path a line (DESTDIR included). Of the
-# directories, only vgapoly's own (doc/vgapoly) goes, once empty: bin/,
+# directories, only vgapoly's own (doc/vgapoly and its docs/) go, once empty: bin/,
 # man6/ and the rest may have been there before and belong to the system.
 if(NOT DEFINED MANIFEST OR NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "no install manifest (${MANIFEST}): nothing recorded as installed")
 endif()
 file(STRINGS "${MANIFEST}" installed)
+set(own_directories)
 foreach(path IN LISTS installed)
   if(EXISTS "${path}" OR IS_SYMLINK "${path}")
     message(STATUS "Removing: ${path}")
     file(REMOVE "${path}")
   endif()
+  # doc/vgapoly and its docs/ folder are vgapoly's own: the deepest first.
   get_filename_component(directory "${path}" DIRECTORY)
   get_filename_component(directory_name "${directory}" NAME)
-  if(directory_name STREQUAL "vgapoly" AND IS_DIRECTORY "${directory}")
+  get_filename_component(parent "${directory}" DIRECTORY)
+  get_filename_component(parent_name "${parent}" NAME)
+  if(directory_name STREQUAL "docs" AND parent_name STREQUAL "vgapoly")
+    list(PREPEND own_directories "${directory}")
+    list(APPEND own_directories "${parent}")
+  elseif(directory_name STREQUAL "vgapoly")
+    list(APPEND own_directories "${directory}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES own_directories)
+foreach(directory IN LISTS own_directories)
+  if(IS_DIRECTORY "${directory}")
     file(GLOB left "${directory}/*" "${directory}/.*")
     if(NOT left)
       message(STATUS "Removing: ${directory}/")

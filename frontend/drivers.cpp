@@ -3,7 +3,7 @@
 // there is a display server to show it, the terminal when standard output
 // is one, and none, which always starts; in the browser the page, drawn or
 // with nothing drawn as "none". Each front end's library defines its
-// drivers, and the build lists them in driver_table.inc, one
+// drivers, and the build lists them in frontend/driver_table.inc, one
 // VGAPOLY_DRIVER(NAME) a line.
 
 #include "frontend/frontend.h"
@@ -11,14 +11,14 @@
 namespace frontend {
 
 #define VGAPOLY_DRIVER(name) extern const Driver name;
-#include "driver_table.inc"
+#include "frontend/driver_table.inc"
 #undef VGAPOLY_DRIVER
 
 namespace {
 
 constexpr const Driver* DRIVERS[] = {
 #define VGAPOLY_DRIVER(name) &name,
-#include "driver_table.inc"
+#include "frontend/driver_table.inc"
 #undef VGAPOLY_DRIVER
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every exit status the commands end with, in one table: the number a shell
-// sees and the words the README gives it (a test holds the README's table to
-// this one). A run that something outside the program ends reports what a
+// sees and the words docs/using.md gives it (a test holds that page's table
+// to this one). A run that something outside the program ends reports what a
 // shell would say of the process that something killed: 128 + n for signal
 // n, so a break is Ctrl+C's 130 and a console that can no longer be written
 // is SIGPIPE's 141.
@@ -32,7 +32,7 @@ struct ExitStatus {
   std::string_view when;
 };
 
-// In the order the README lists them.
+// In the order docs/using.md lists them.
 inline constexpr std::array EXIT_STATUSES = {
     ExitStatus{EXIT_COMPLETED, false, "the program ran to its end, or its window was closed"},
     ExitStatus{EXIT_OUTPUT_FAILED, false,

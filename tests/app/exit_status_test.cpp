@@ -1,4 +1,4 @@
-// The README's table of exit statuses says what pc/exit_status.h says, row for row.
+// The table of exit statuses in docs/using.md says what pc/exit_status.h says, row for row.
 
 #include "pc/exit_status.h"
 
@@ -19,19 +19,19 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out) { *out << "| " << row.status << " | " << row.when << " |"; }
 
 std::string Trimmed(std::string text) {
-  std::erase(text, '`');  // the README sets names in code type; the table has them plain
+  std::erase(text, '`');  // the page sets names in code type; the table has them plain
   const auto first = text.find_first_not_of(' ');
   const auto last = text.find_last_not_of(' ');
   return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
 // The rows of the table under "## Exit statuses", its heading and rule left out.
-std::vector<Row> ReadmeRows() {
-  std::ifstream readme(VGAPOLY_README);
+std::vector<Row> PageRows() {
+  std::ifstream page(VGAPOLY_USING);
   std::vector<Row> rows;
   std::string line;
   bool in_section = false;
-  while (std::getline(readme, line)) {
+  while (std::getline(page, line)) {
     if (line.starts_with("## ")) in_section = line == "## Exit statuses";
     if (!in_section || !line.starts_with("| ")) continue;
     const auto middle = line.find(" | ");
@@ -42,13 +42,13 @@ std::vector<Row> ReadmeRows() {
   return rows;
 }
 
-TEST(ExitStatusTest, TheReadmesTableIsTheProgramsTable) {
+TEST(ExitStatusTest, TheUsersTableIsTheProgramsTable) {
   std::vector<Row> table;
   for (const pc::ExitStatus& entry : pc::EXIT_STATUSES) {
     table.push_back({entry.per_signal ? std::to_string(entry.status) + " + n" : std::to_string(entry.status),
                      std::string(entry.when)});
   }
-  EXPECT_EQ(ReadmeRows(), table);
+  EXPECT_EQ(PageRows(), table);
 }
 
 }  // namespace

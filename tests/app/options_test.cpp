@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,36 @@ struct ParseCase {
   int scale = 0;
   bool version = false;
 };
+
+// `text` in double quotes, with what is not printable ASCII as \xNN, so a
+// case's value stays on its line however odd its bytes.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += {'\\', static_cast<char>(c)};
+    } else if (c >= ' ' && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      static const char HEX[] = "0123456789abcdef";
+      out += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
+    }
+  }
+  return out + "\"";
+}
+
+// The words as typed, then the error or the settings they should give.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << "words";
+  for (const std::string& word : c.words) *os << " " << Quoted(word);
+  if (c.words.empty()) *os << " (none)";
+  if (!c.error.empty()) {
+    *os << " fail with " << Quoted(c.error);
+    return;
+  }
+  *os << " give display " << c.display << ", capture " << Quoted(c.capture_dir) << ", scale " << c.scale
+      << (c.fullscreen ? ", fullscreen" : "") << (c.help ? ", help" : "") << (c.version ? ", version" : "");
+}
 
 class ParseTest : public testing::TestWithParam<ParseCase> {};
 

@@ -9,20 +9,21 @@ set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/tmux_lib.sh"
+. "$here/transcript_lib.sh"
 reports=
 
 start_session 100 30
 # From a directory of its own, where the screenshot goes.
 tm send-keys -t e2e "cd $work && $bin --display=terminal; echo \"exit=\$?\"" Enter
 wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
-diff <(pane | head -17 | sed 's/ *$//') "$here/opening_screen.txt" || fail "opening text differs"
+diff <(pane | head -17 | sed 's/ *$//') <(opening_screen) || fail "opening text differs"
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
 tm send-keys -t e2e F12
 for ((i = 0; i < 50; i++)); do [ -s "$work/vgapoly-0001.png" ] && break; sleep 0.1; done
 [ -s "$work/vgapoly-0001.png" ] || fail "F12 saved no screenshot"
 wait_for '^vgapoly: screenshot saved to vgapoly-0001.png$' 2 || fail "F12's report is not shown at once"
 [ "$(pane | tail -1)" = "vgapoly: screenshot saved to vgapoly-0001.png" ] || fail "F12's report is not on the last line"
-diff <(pane | head -17 | sed 's/ *$//') "$here/opening_screen.txt" || fail "F12 changed the opening screen"
+diff <(pane | head -17 | sed 's/ *$//') <(opening_screen) || fail "F12 changed the opening screen"
 
 for pass in 1 2; do
   tm send-keys -t e2e x

@@ -25,3 +25,10 @@ check_transcript() {
     return 1
   fi
 }
+
+# The opening text as the 80 x 25 screen lays out the transcript's lines
+# through "Take a look.....": a longer line runs on to the next row, and no
+# row keeps trailing spaces.
+opening_screen() {
+  sed '/^Take a look\.\.\.\.\.$/q' "$here/transcript.txt" | perl -CSD -pe 's/(.{80})(?=.)/$1\n/g; s/ +$//mg'
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,18 @@ struct Case {
   std::vector<int> codes;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+// The case by its name and the bytes typed, with the unprintable ones as \xNN.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name << ": ";
+  for (const unsigned char byte : c.bytes) {
+    if (byte > ' ' && byte < 0x7F) {
+      *os << byte;
+    } else {
+      static const char HEX[] = "0123456789abcdef";
+      *os << "\\x" << HEX[byte >> 4] << HEX[byte & 15];
+    }
+  }
+}
 
 class KeyParserTest : public testing::TestWithParam<Case> {};
 

@@ -21,6 +21,11 @@ struct BoxCase {
   frontend::Box want;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) {
+  *out << c.width << " x " << c.height << " window: ";
+  frontend::PrintTo(c.want, out);
+}
+
 class PictureBoxTest : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(PictureBoxTest, KeepsTheShapeAndCentres) {

@@ -19,7 +19,10 @@ struct FitCase {
   TermSize size;
 };
 
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.name << ": " << (c.mode == CHAFA_PIXEL_MODE_SIXELS ? "sixels" : "kitty") << " in " << c.size.columns << " x "
+      << c.size.rows << " cells of " << c.size.pixel_width << " x " << c.size.pixel_height << " pixels";
+}
 
 class PictureFitTest : public testing::TestWithParam<FitCase> {};
 

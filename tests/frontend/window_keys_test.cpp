@@ -7,6 +7,25 @@
 #if VGAPOLY_WITH_WINDOW
 #include <SDL.h>
 
+#include <ostream>
+#include <utility>
+
+namespace frontend {
+void PrintTo(const WindowKey& key, std::ostream* os) {
+  static const char* const ACTIONS[] = {"nothing", "input", "screenshot", "break", "fullscreen"};
+  *os << ACTIONS[static_cast<int>(key.action)];
+  if (key.action != WindowKey::Action::INPUT) return;
+  static const char* const KEYS[] = {"Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown",
+                                     "Insert", "Delete", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
+                                     "F10", "F11", "F12", "Enter", "Escape", "Backspace", "Tab"};
+  if (key.input.is_key) {
+    *os << " key " << KEYS[static_cast<int>(key.input.key)];
+  } else {
+    *os << " code " << static_cast<int>(key.input.code);
+  }
+}
+}  // namespace frontend
+
 namespace {
 
 using frontend::Key;
@@ -20,6 +39,19 @@ struct KeyCase {
   Uint16 modifiers;
   WindowKey want;
 };
+
+// The key by SDL's name for it and the modifiers held, then what it should send.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  for (const auto& [mask, name] : {std::pair{KMOD_SHIFT, "Shift+"}, {KMOD_CTRL, "Ctrl+"}, {KMOD_ALT, "Alt+"}}) {
+    if (c.modifiers & mask) *os << name;
+  }
+  *os << SDL_GetKeyName(c.keycode);
+  for (const auto& [mask, name] : {std::pair{KMOD_NUM, " with NumLock"}, {KMOD_CAPS, " with CapsLock"}}) {
+    if (c.modifiers & mask) *os << name;
+  }
+  *os << " sends ";
+  frontend::PrintTo(c.want, os);
+}
 
 WindowKey Input(Key key) { return {Action::INPUT, KeyInput::Of(key)}; }
 WindowKey Code(std::uint8_t code) { return {Action::INPUT, KeyInput::Code(code)}; }

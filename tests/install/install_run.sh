@@ -22,6 +22,11 @@ bin/vgapoly-toolkit
 share/doc/vgapoly/README.md
 share/doc/vgapoly/changelog.gz
 share/doc/vgapoly/copyright
+share/doc/vgapoly/docs/browser.md
+share/doc/vgapoly/docs/performance.md
+share/doc/vgapoly/docs/testing.md
+share/doc/vgapoly/docs/tree.md
+share/doc/vgapoly/docs/using.md
 share/man/man6/vgapoly-steps.6.gz
 share/man/man6/vgapoly-toolkit.6.gz
 share/man/man6/vgapoly.6.gz"

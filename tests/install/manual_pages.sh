@@ -3,7 +3,7 @@
 # to say; the options each page documents are exactly those its command's
 # --help lists, and every option a page mentions anywhere is one of them;
 # each key --help names is in the page's KEYS; and the exit statuses are
-# those of the README's table.
+# those of the table in docs/using.md.
 set -u
 source=$(realpath "$1")
 shift
@@ -19,9 +19,9 @@ section() { awk -v name="$1" '/^[A-Z]/ {on = ($0 == name)} on' "$2"; }
 # Exit statuses, as the numbers (or 128+n) that open an entry.
 statuses() { grep -o '^ *\(128+n\|[0-9]\+\)\b' | tr -d ' ' | LC_ALL=C sort -u; }
 
-readme_statuses=$(awk '/^## Exit status/ {on = 1; next} /^## / {on = 0} on' "$source/README.md" |
+table_statuses=$(awk '/^## Exit status/ {on = 1; next} /^## / {on = 0} on' "$source/docs/using.md" |
   sed -n 's/^| `\?\([0-9]\([0-9 +n]*[0-9n]\)\?\)`\? |.*/\1/p' | tr -d ' ' | LC_ALL=C sort -u)
-[ -n "$readme_statuses" ] || fail "the README has no exit-status table"
+[ -n "$table_statuses" ] || fail "docs/using.md has no exit-status table"
 
 for bin in "$@"; do
   name=$(basename "$bin")
@@ -53,9 +53,9 @@ for bin in "$@"; do
   done <<<"$keys"
 
   page_statuses=$(section "EXIT STATUS" "$work/page" | statuses)
-  [ "$page_statuses" = "$readme_statuses" ] || {
-    fail "$name.6: exit statuses differ from the README's table (< README, > page):"
-    diff <(echo "$readme_statuses") <(echo "$page_statuses")
+  [ "$page_statuses" = "$table_statuses" ] || {
+    fail "$name.6: exit statuses differ from the table of docs/using.md (< docs/using.md, > page):"
+    diff <(echo "$table_statuses") <(echo "$page_statuses")
   }
 done
 [ "$failed" -eq 0 ] && echo "PASS: $* against their pages"

@@ -53,6 +53,11 @@ expected="-rwxr-xr-x root/root ./usr/games/vgapoly
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/README.md
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/copyright
+-rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/browser.md
+-rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/performance.md
+-rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/testing.md
+-rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/tree.md
+-rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/using.md
 -rw-r--r-- root/root ./usr/share/man/man6/vgapoly-steps.6.gz
 -rw-r--r-- root/root ./usr/share/man/man6/vgapoly-toolkit.6.gz
 -rw-r--r-- root/root ./usr/share/man/man6/vgapoly.6.gz"

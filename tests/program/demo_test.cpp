@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "demo/demo.h"
+#include "pc/cp437.h"
 #include "pc/machine.h"
 #include "polygon/polygon.h"
 #include "testutil/frame_check.h"
@@ -22,11 +27,22 @@ const std::string WAIT = "<key wait>";
 
 std::string ModeEvent(int mode) { return "<mode " + std::to_string(mode) + ">"; }
 
-// Logs what the program does, in order: each printf's text, each mode switch
-// and each key wait, with the frame shown at that wait.
+bool IsMarker(const std::string& event) { return event == WAIT || event.starts_with("<mode "); }
+
+// Logs what the program does, in order: the text it prints between two
+// mode switches or key waits as one event (in UTF-8, as the transcript
+// shows it), each mode switch and each key wait, with the frame shown at
+// that wait.
 class Recorder : public pc::Host {
  public:
-  void Console(std::string_view cp437) override { events.emplace_back(cp437); }
+  void Console(std::string_view cp437) override {
+    if (events.empty() || IsMarker(events.back())) {
+      events.emplace_back();
+      printfs.push_back(0);
+    }
+    events.back() += pc::Cp437ToUtf8(cp437);
+    ++printfs.back();
+  }
   void ModeSet(std::uint8_t mode) override { events.push_back(ModeEvent(mode)); }
   void KeyWait(const pc::ScreenState& screen) override {
     events.push_back(WAIT);
@@ -34,56 +50,63 @@ class Recorder : public pc::Host {
     texts.push_back(screen.text);
   }
   std::vector<std::string> events;
+  std::vector<int> printfs;  // how many prints made each text event
   std::vector<std::array<std::uint8_t, pc::FRAME_BYTES>> frames;
   std::vector<std::array<std::uint16_t, pc::TEXT_COLUMNS * pc::TEXT_ROWS>> texts;
 };
 
-std::vector<std::string> Report(std::uint64_t count) {
-  return {ModeEvent(3), "That's " + std::to_string(count) + " polygons in 10 seconds",
-          "\nAbout " + std::to_string(count / 10) + " polys per second", WAIT};
+// The transcript on standard output, line by line (each with its "\n"),
+// with the passes' counts and rates filled in.
+std::vector<std::string> GoldenLines(std::uint64_t count1, std::uint64_t count2) {
+  std::ifstream file(VGAPOLY_DEMO_TRANSCRIPT, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line + "\n");
+  EXPECT_FALSE(lines.empty()) << "cannot read " << VGAPOLY_DEMO_TRANSCRIPT;
+  const std::pair<std::string, std::uint64_t> fields[] = {
+      {"@COUNT1@", count1}, {"@RATE1@", count1 / 10}, {"@COUNT2@", count2}, {"@RATE2@", count2 / 10}};
+  for (std::string& line : lines) {
+    for (const auto& [field, value] : fields) {
+      if (const std::size_t at = line.find(field); at != std::string::npos) {
+        line.replace(at, field.size(), std::to_string(value));
+      }
+    }
+  }
+  return lines;
 }
+
+// The run screen by screen: the mode it is set in, how many lines of the
+// transcript it prints and in how many prints, whether the last of them
+// ends its line itself (else the transcript ends it at the next mode
+// switch), and the key waits that follow. The closing screen prints the rest.
+struct Screen {
+  std::uint8_t mode;
+  int lines, printfs;
+  bool ends_line;
+  int waits;
+};
+
+constexpr Screen SCREENS[] = {
+    {0x03, 16, 12, true, 1},  // the opening text
+    {0x13, 1, 1, false, 2},   // the first pass's title, then its picture
+    {0x03, 2, 2, false, 1},   // its report
+    {0x13, 1, 1, false, 2},   // the second pass
+    {0x03, 2, 2, false, 1},
+    {0x03, 0, 12, true, 0},  // the closing text
+};
 
 // Everything the program does when each pass draws count1, then count2 polygons.
 std::vector<std::string> Transcript(std::uint64_t count1, std::uint64_t count2) {
-  std::vector<std::string> t = {
-      ModeEvent(3),
-      "Hello & welcome to this, the fourth of my VGA programming tutorials\n",
-      std::string(67, '\xC4') + "\n\n",
-      "This edition concerns it's self with drawing filled polygons.\n",
-      "The process is quite simple and quite a fast routine can be developed.\n",
-      "\nThe first routine uses the standard line algorithm developed in Tutorial 2\n",
-      "The second uses an optimised line routine (written in assembler)\n",
-      "\n\nI will draw polygons for 10 seconds and then let you know how many have\n",
-      "been drawn. Please note that the number of polygons per second can vary greatly\n",
-      "from one run to the next, so don't take these values as gospel.  Also note that ",
-      "this is by no means the fastest polygon routine around, strive for more speed.\n",
-      "It should be easy to improve.",
-      "\n\nTake a look.....\n",
-      WAIT,
-      ModeEvent(0x13),
-      "Original line routine....",
-      WAIT,
-      WAIT,
-  };
-  for (const auto& e : Report(count1)) t.push_back(e);
-  for (const auto& e : {ModeEvent(0x13), std::string("Optimised line aglorithm...."), WAIT, WAIT}) t.push_back(e);
-  for (const auto& e : Report(count2)) t.push_back(e);
-  for (const char* e : {
-           "And there you have it!  Simple yet effective.\n\n",
-           "HELP!  I don't know what to do for tutorial 5!  Help me out here!\n",
-           "What would you like to see?  What areas of graphics programming interest you?\n\n",
-           "Write to me at :  polygons@example.org\n\n",
-           "             while (!MailConcerningTutorial5Recieved())\n",
-           "             { \n",
-           "                  PanicLots(); \n",
-           "             }\n\n",
-           "             BreathSighOfRelief(); \n",
-           "             ProfuselyThankPersonWhoMadeSuggestion(); \n\n",
-           "Well... not strictly true, I do have a few ideas, but I would still like some\ninput.",
-           "\n\nUntil next time.....\n\n",
-       }) {
-    if (t.back() == WAIT) t.push_back(ModeEvent(3));
-    t.push_back(e);
+  const std::vector<std::string> lines = GoldenLines(count1, count2);
+  std::vector<std::string> t;
+  std::size_t next = 0;
+  for (const Screen& screen : SCREENS) {
+    t.push_back(ModeEvent(screen.mode));
+    const std::size_t end = screen.lines == 0 ? lines.size() : std::min(lines.size(), next + screen.lines);
+    std::string text;
+    for (; next < end; ++next) text += lines[next];
+    if (!screen.ends_line && !text.empty()) text.pop_back();
+    t.push_back(text);
+    t.insert(t.end(), screen.waits, WAIT);
   }
   return t;
 }
@@ -151,7 +174,7 @@ class DemoTest : public ::testing::Test {
   pc::Machine& machine = scope.machine;
 };
 
-// The text screen row by row: the 80-column text fills its row exactly.
+// The text screen row by row, in UTF-8: the 80-column text fills its row exactly.
 std::vector<std::string> TextRows(const std::array<std::uint16_t, pc::TEXT_COLUMNS * pc::TEXT_ROWS>& text) {
   std::vector<std::string> rows;
   for (int row = 0; row < pc::TEXT_ROWS; ++row) {
@@ -159,8 +182,34 @@ std::vector<std::string> TextRows(const std::array<std::uint16_t, pc::TEXT_COLUM
     for (int column = 0; column < pc::TEXT_COLUMNS; ++column) {
       line += static_cast<char>(text[row * pc::TEXT_COLUMNS + column] & 0xFF);
     }
-    rows.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    rows.push_back(pc::Cp437ToUtf8(line.substr(0, line.find_last_not_of(' ') + 1)));
   }
+  return rows;
+}
+
+// The opening screen's lines of the transcript as the 80 x 25 screen lays
+// them out: a line longer than a row runs on to the next, and a row keeps no
+// trailing spaces.
+std::vector<std::string> OpeningRows() {
+  const std::vector<std::string> lines = GoldenLines(10, 10);
+  std::vector<std::string> rows;
+  for (int i = 0; i < SCREENS[0].lines && i < static_cast<int>(lines.size()); ++i) {
+    const std::string& line = lines[i];
+    std::string row;
+    int columns = 0;
+    for (std::size_t at = 0; at + 1 < line.size(); ++at) {  // the line without its "\n"
+      const bool starts_character = (static_cast<unsigned char>(line[at]) & 0xC0) != 0x80;
+      if (starts_character && columns == pc::TEXT_COLUMNS) {
+        rows.push_back(row);
+        row.clear();
+        columns = 0;
+      }
+      row += line[at];
+      columns += starts_character;
+    }
+    rows.push_back(row);
+  }
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
   return rows;
 }
 
@@ -168,28 +217,14 @@ TEST_F(DemoTest, WholeRun) {
   Keys(KEY_WAITS);
   EXPECT_FALSE(Run());
   EXPECT_EQ(recorder.events, Transcript(10, 10));
+  std::vector<int> printfs;
+  for (const Screen& screen : SCREENS) printfs.push_back(screen.printfs);
+  EXPECT_EQ(recorder.printfs, printfs);
   EXPECT_EQ(Mode(), 0x03);
 
   // The opening text on the 80 x 25 screen: 17 rows, the cursor below them.
-  std::vector<std::string> opening = {
-      "Hello & welcome to this, the fourth of my VGA programming tutorials",
-      std::string(67, '\xC4'),
-      "",
-      "This edition concerns it's self with drawing filled polygons.",
-      "The process is quite simple and quite a fast routine can be developed.",
-      "",
-      "The first routine uses the standard line algorithm developed in Tutorial 2",
-      "The second uses an optimised line routine (written in assembler)",
-      "",
-      "",
-      "I will draw polygons for 10 seconds and then let you know how many have",
-      "been drawn. Please note that the number of polygons per second can vary greatly",
-      "from one run to the next, so don't take these values as gospel.  Also note that",
-      "this is by no means the fastest polygon routine around, strive for more speed.",
-      "It should be easy to improve.",
-      "",
-      "Take a look.....",
-  };
+  std::vector<std::string> opening = OpeningRows();
+  EXPECT_EQ(opening.size(), 17u);
   opening.resize(pc::TEXT_ROWS);
   ASSERT_FALSE(recorder.texts.empty());
   EXPECT_EQ(TextRows(recorder.texts[0]), opening);
@@ -200,7 +235,9 @@ struct CountCase {
   std::uint64_t count1, count2;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name << ": passes of " << c.count1 << " and " << c.count2 << " polygons";
+}
 
 class ReportTest : public DemoTest, public ::testing::WithParamInterface<CountCase> {};
 
@@ -219,21 +256,38 @@ INSTANTIATE_TEST_SUITE_P(Counts, ReportTest,
                                            CountCase{"PastSixteenBits", 2, 65546}),
                          [](const auto& info) { return info.param.name; });
 
-class BreakTest : public DemoTest, public ::testing::WithParamInterface<int> {};
+// A pause of the run: which key wait it is (from 0), what the screen shows
+// then, and the mode it is in.
+struct Pause {
+  const char* name;
+  int wait;
+  std::uint8_t mode;
+};
+
+void PrintTo(const Pause& p, std::ostream* os) {
+  *os << "key wait " << p.wait << " at the " << p.name << ", in mode " << std::hex << std::showbase << int{p.mode};
+}
+
+const Pause PAUSES[KEY_WAITS] = {
+    {"OpeningText", 0, 0x03},  {"FirstTitle", 1, 0x13},  {"FirstPicture", 2, 0x13}, {"FirstReport", 3, 0x03},
+    {"SecondTitle", 4, 0x13}, {"SecondPicture", 5, 0x13}, {"SecondReport", 6, 0x03},
+};
+
+class BreakTest : public DemoTest, public ::testing::WithParamInterface<Pause> {};
 
 // Ctrl+C at any pause ends the program there: nothing more is printed and
 // the screen stays in the mode it was in.
 TEST_P(BreakTest, EndsAtThePause) {
-  const int wait = GetParam();
-  Keys(wait);
+  const Pause& pause = GetParam();
+  Keys(pause.wait);
   machine.PushKey(CTRL_C);
   EXPECT_TRUE(Run());
-  EXPECT_EQ(recorder.events, UpToWait(Transcript(10, 10), wait));
-  const std::uint8_t mode_at_wait[KEY_WAITS] = {0x03, 0x13, 0x13, 0x03, 0x13, 0x13, 0x03};
-  EXPECT_EQ(Mode(), mode_at_wait[wait]);
+  EXPECT_EQ(recorder.events, UpToWait(Transcript(10, 10), pause.wait));
+  EXPECT_EQ(Mode(), pause.mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEachPause, BreakTest, ::testing::Range(0, KEY_WAITS));
+INSTANTIATE_TEST_SUITE_P(AtEachPause, BreakTest, ::testing::ValuesIn(PAUSES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoTest, ExtendedKeySatisfiesTwoWaits) {
   for (std::uint8_t code : {0, 72}) machine.PushKey(code);  // cursor up

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -144,7 +145,10 @@ const FillCase FILL_CASES[] = {
     {"FarAboveTheScreen", {{-32000, -32000}, {32000, -31999}, {-32000, -31999}}, {}},
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.name << ":";
+  for (const Vertex& v : c.vertices) *os << " (" << v.x << ", " << v.y << ")";
+}
 void PrintTo(Variant v, std::ostream* os) { *os << NameOf(v); }
 
 class FillTest : public ::testing::TestWithParam<std::tuple<Variant, FillCase>> {
@@ -197,7 +201,7 @@ struct Shift {
   int dx, dy;
 };
 
-void PrintTo(const Shift& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Shift& s, std::ostream* os) { *os << s.name << ": moved by (" << s.dx << ", " << s.dy << ")"; }
 
 const Shift SHIFTS[] = {
     {"Left", -60, 0}, {"Right", 250, 0}, {"Up", 0, -70}, {"Down", 0, 120}, {"UpLeft", -45, -50}, {"DownRight", 230, 100},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,7 +68,9 @@ const LineCase LINE_CASES[] = {
     {"FarEndsAcrossTheScreen", -32000, -32000, 32000, 32000, Diagonal(200)},
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name << ": (" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")";
+}
 
 class LineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -106,7 +109,9 @@ const SpanCase SPAN_CASES[] = {
     {"RowFarBelow", -32000, 32000, 32000, {}},
 };
 
-void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpanCase& c, std::ostream* os) {
+  *os << c.name << ": row " << c.y << " from x " << c.x1 << " to " << c.x2;
+}
 
 class SpanTest : public ::testing::TestWithParam<SpanCase> {
  protected:

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,7 +75,10 @@ struct Polygon {
   const char* quirk;  // what a caption must say where it happens
 };
 
-void PrintTo(const Polygon& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Polygon& p, std::ostream* os) {
+  *os << p.name << ":";
+  for (const Vertex& v : p.v) *os << " (" << v.x << ", " << v.y << ")";
+}
 
 class StepsTest : public ::testing::TestWithParam<Polygon> {};
 

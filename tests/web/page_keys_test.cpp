@@ -21,7 +21,10 @@ struct KeyCase {
   PageKey want;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name << ": " << (c.event.ctrl ? "Ctrl+" : "") << (c.event.alt ? "Alt+" : "") << (c.event.meta ? "Meta+" : "")
+      << "key \"" << c.event.key << "\" code \"" << c.event.code << "\"";
+}
 
 PageKey Types(std::uint8_t code) { return {Action::INPUT, KeyInput::Code(code)}; }
 PageKey Presses(Key key) { return {Action::INPUT, KeyInput::Of(key)}; }
