@@ -1,10 +1,10 @@
 // vgapoly: the filled-polygon benchmark on the emulated PC.
 
-#include "app/host.h"
+#include "app/run.h"
 #include "demo/demo.h"
 
 int main(int argc, char** argv) {
-  static const app::Program program = {
+  static const frontend::Program program = {
       "vgapoly",
       "Draws random filled triangles in VGA mode 13h for 10 seconds with the general\n"
       "line routine and again with the fast span routine, and reports the counts.\n"
@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
       "how the emulated PC is shown, never what the program prints or draws.\n",
       DemoMain,
   };
-  return app::RunHosted(program, argc, argv);
+  return app::RunCommand(program, argc, argv);
 }

@@ -152,7 +152,7 @@ const Option OPTIONS[] = {
     {"--version", nullptr, nullptr, "show the version and exit", nullptr, TakeVersion},
 };
 
-// The keys every front end reads, for the help; what they type is frontend/keys.h.
+// The keys every front end reads, for the help; what they type is frontend/io/keys.h.
 struct KeyHelp {
   const char* keys;
   std::string about;

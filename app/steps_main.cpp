@@ -1,10 +1,10 @@
 // vgapoly-steps: the polygon fill shown one edge and one row at a time on the emulated PC.
 
-#include "app/host.h"
+#include "app/run.h"
 #include "steps/steps.h"
 
 int main(int argc, char** argv) {
-  static const app::Program program = {
+  static const frontend::Program program = {
       "vgapoly-steps",
       "Shows how vgapoly fills a polygon, in VGA mode 13h: the demo's first triangle,\n"
       "shrunk onto a grid of large cells, scanned edge by edge into EdgeTable with\n"
@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
       "The options change only how the emulated PC is shown, never what it draws.\n",
       StepsMain,
   };
-  return app::RunHosted(program, argc, argv);
+  return app::RunCommand(program, argc, argv);
 }

@@ -6,10 +6,6 @@
 
 namespace frontend {
 
-std::unique_ptr<FrontEnd> Choose(const Options& options, std::string& error) {
-  return ChooseFrom(Drivers(), options, error);
-}
-
 std::unique_ptr<FrontEnd> ChooseFrom(std::span<const Driver* const> drivers, const Options& options,
                                      std::string& error) {
   const bool any = options.display == AUTO;

@@ -3,8 +3,9 @@
 // terminal the program runs in, or nothing at all. Each is a pc::Host behind
 // the small interface below, and offers itself as a Driver; the drivers sit
 // in one table (drivers.cpp), chosen by name or, for "auto", the first that
-// starts. A front end is one file that defines its Driver, plus its row in
-// the table: the options and the help are made from the table.
+// starts. A front end is a folder and a library that defines its Driver,
+// named to the build (frontend/CMakeLists.txt): the options and the help
+// are made from the table.
 
 #include <memory>
 #include <span>

@@ -25,6 +25,10 @@
 
 namespace pc {
 
+// The control code Ctrl+C types. Read at a key wait (or seen next by
+// function 0Bh) it is a break, as under DOS.
+inline constexpr std::uint8_t CTRL_C = 3;
+
 class DosConsole {
  public:
   // The BIOS's buffer: 16 places, one always free to tell full from empty.

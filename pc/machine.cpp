@@ -14,11 +14,6 @@
 #include "screen/vga.h"
 
 namespace pc {
-namespace {
-
-constexpr int KEY_CTRL_C = 3;
-
-}  // namespace
 
 Machine::Machine(internal::RuntimeLink& link) : link_(link) {
   UseClock(nullptr);
@@ -56,6 +51,14 @@ void Machine::Break(int status) {
   console_.Wake();
 }
 
+void Machine::TypeCode(std::uint8_t code) {
+  if (code == CTRL_C) {
+    Break(EXIT_BREAK);
+  } else {
+    PushKey(code);  // dropped when the type-ahead buffer is full
+  }
+}
+
 void Machine::RequestSnapshot() {
   link_.requests.fetch_or(SNAPSHOT, std::memory_order_relaxed);
   console_.Wake();  // a program blocked in a key wait makes no other call; wake it to serve this
@@ -87,13 +90,13 @@ void Machine::PublishSnapshot() {
   // itself a small part of what they measure.
   const std::int64_t cpu_start = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
   const std::int64_t wall_start = Nanoseconds(CLOCK_MONOTONIC);
-  snapshots_.Publish([this](ScreenState& out) { Capture(out); });
+  snapshots_.Publish([this](ScreenState& out) { Snapshot(out); });
   serve_cost_.cpu_ns += Nanoseconds(CLOCK_THREAD_CPUTIME_ID) - cpu_start;
   serve_cost_.wall_ns += Nanoseconds(CLOCK_MONOTONIC) - wall_start;
   ++serve_cost_.snapshots;
 }
 
-void Machine::Capture(ScreenState& out) const {
+void Machine::Snapshot(ScreenState& out) const {
   out.mode = bios_.mode();
   std::memcpy(out.frame.data(), memory_.data(), FRAME_BYTES);
   out.dac = dac_.colours();
@@ -139,7 +142,7 @@ int Machine::ReadKey() {
       ServeRequests();  // a snapshot asked for while we wait: the screen is still the one above
       continue;
     }
-    if (code == KEY_CTRL_C) {
+    if (code == CTRL_C) {
       Break(EXIT_BREAK);
       ThrowBreak();
     }
@@ -151,7 +154,7 @@ int Machine::KeyWaiting() {
   Poll();
   // DOS looks for a break here too: a Ctrl+C next in the buffer ends the program.
   const int next = console_.PeekKey();
-  if (next == KEY_CTRL_C) {
+  if (next == CTRL_C) {
     Break(EXIT_BREAK);
     ThrowBreak();
   }

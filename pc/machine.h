@@ -72,6 +72,11 @@ class Machine {
   bool PushKey(std::span<const std::uint8_t> codes) { return console_.PushKey(codes); }
   // `call` runs when the program takes a key after a push was refused; see DosConsole::OnRoom.
   void OnKeyRoom(std::function<void()> call) { console_.OnRoom(std::move(call)); }
+  // A character typed at a keyboard, from any thread: Ctrl+C (CTRL_C) breaks
+  // at once (EXIT_BREAK), wherever the program is and however full the
+  // buffer; any other code is queued, and lost if the buffer is full, as on a PC.
+  // A Ctrl+C pushed as a key instead waits its turn in the queue.
+  void TypeCode(std::uint8_t code);
   void EndInput() { console_.EndInput(); }  // no more keys will come: every key wait returns at once
   // End the program from any thread (signal, Ctrl+C, closed window, broken pipe).
   // The program's thread throws Terminated{status} from its next call into
@@ -80,6 +85,12 @@ class Machine {
   // signal to a thread that calls this.
   void Break(int status);
   bool BreakPending() const { return (link_.requests.load(std::memory_order_relaxed) & BREAK) != 0; }
+  // On the program's thread, where it has made its last call into the
+  // machine: ends it (throws Terminated) if a break came in since, as its
+  // next call would have, so a break that came too late for any still counts.
+  void ThrowPendingBreak() {
+    if (BreakPending()) ServeRequests();
+  }
 
   // Snapshots. A front end asks for one at its own pace, from any thread; the
   // program's thread copies the screen at its next call into the machine, so
@@ -90,8 +101,9 @@ class Machine {
   bool LatestSnapshot(ScreenState& out, std::uint64_t* serial) { return snapshots_.Latest(out, serial); }
   // Blocks up to `timeout_ms` for a snapshot newer than `serial`.
   bool WaitSnapshot(std::uint64_t serial, int timeout_ms) { return snapshots_.Wait(serial, timeout_ms); }
-  // What the display shows now, on the program's thread (or once it has ended).
-  void Capture(ScreenState& out) const;
+  // A snapshot taken at once: what the display shows now, on the program's
+  // thread (or once it has ended).
+  void Snapshot(ScreenState& out) const;
 
   // What handing snapshots over has cost the program's thread since power
   // on: how many, the thread's processor time in them (the copy, and taking

@@ -43,7 +43,7 @@ class MachineScope {
   // What the machine shows now, as a front end would see it.
   pc::ScreenState Screen() const {
     pc::ScreenState screen;
-    machine.Capture(screen);
+    machine.Snapshot(screen);
     return screen;
   }
 

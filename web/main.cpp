@@ -1,6 +1,6 @@
 // vgapoly in the browser: the filled-polygon benchmark on the emulated PC, on a page.
 
 #include "demo/demo.h"
-#include "web/host.h"
+#include "web/page_run.h"
 
-int main(int argc, char** argv) { return web::RunOnPage({"vgapoly", DemoMain}, argc, argv); }
+int main(int argc, char** argv) { return web::RunOnPage({"vgapoly", nullptr, DemoMain}, argc, argv); }

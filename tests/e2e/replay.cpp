@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     (pass == 1 ? FillPolygon : FillPolygonFast)(t.corner, 3, t.colour);
   }
   pc::ScreenState screen;
-  machine.Capture(screen);
+  machine.Snapshot(screen);
 
   const auto decoded = testing_png::DecodePng(testing_png::ReadFile(path));
   const bool truecolour = decoded.bit_depth == 8 && (decoded.colour_type == 2 || decoded.colour_type == 6);

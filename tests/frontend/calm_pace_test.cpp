@@ -1,6 +1,6 @@
 // Calm drawing: which screens are shown when, on a made-up timeline.
 
-#include "frontend/calm_pace.h"
+#include "frontend/io/calm_pace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Screenshots and --capture: where the PNGs go, the names they take, and
 // what is said on standard error when they cannot be written.
 
-#include "frontend/capture.h"
-#include "frontend/reports.h"
-#include "frontend/screenshot.h"
+#include "frontend/io/captures.h"
+#include "frontend/io/notices.h"
+#include "frontend/io/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -82,7 +82,7 @@ std::unique_ptr<frontend::FrontEnd> Capturing(std::unique_ptr<frontend::FrontEnd
   std::string error;
   const int fd = frontend::OpenCaptureDir(dir.string(), error);
   EXPECT_EQ(error, "");
-  return frontend::WithCapture(std::move(inner), dir.string(), fd);
+  return frontend::WithCaptures(std::move(inner), dir.string(), fd);
 }
 
 TEST(ScreenshotTest, TakesTheFirstFreeNameAndNeverOverwrites) {

@@ -1,6 +1,6 @@
 // The console's transcript, and how the keys reach the machine.
 
-#include "frontend/console.h"
+#include "frontend/io/transcript.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "frontend/key_reader.h"
-#include "frontend/keys.h"
-#include "frontend/reports.h"
+#include "frontend/io/key_reader.h"
+#include "frontend/io/keys.h"
+#include "frontend/io/notices.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -115,12 +115,12 @@ TEST(Transcript, AReportOnTheSameFileTakesALineOfItsOwn) {
   {
     Transcript transcript(log.fd());
     transcript.Console("That's 959000 polygons in 10 seconds\nAbout 95900 polys per second");
-    Report("screenshot saved to vgapoly-0001.png");
+    Notice("screenshot saved to vgapoly-0001.png");
     transcript.ModeSet();
     transcript.Console("Optimised line aglorithm....");
     transcript.ModeSet();
-    Report("screenshot saved to vgapoly-0002.png");
-    Report("screenshot saved to vgapoly-0003.png");
+    Notice("screenshot saved to vgapoly-0002.png");
+    Notice("screenshot saved to vgapoly-0003.png");
     transcript.Console("That's 1 polygons in 10 seconds\n");
     transcript.Finish();
   }
@@ -140,22 +140,22 @@ TEST(Reports, TheSameLineAgainIsSaidOnceWithACount) {
   const std::string full = "screenshot not saved: vgapoly-0001.png to vgapoly-9999.png all exist";
   StderrInFile log;
   ASSERT_GE(log.fd(), 0);
-  for (int i = 0; i < 91; ++i) Report(full);
-  Report("screenshot saved to vgapoly-0001.png");
-  Report(full);
-  Report(full);
-  FlushReports();
+  for (int i = 0; i < 91; ++i) Notice(full);
+  Notice("screenshot saved to vgapoly-0001.png");
+  Notice(full);
+  Notice(full);
+  FlushNotices();
   EXPECT_EQ(log.Take(), "vgapoly: " + full + "\nvgapoly: " + full + " (90 more times)\n" +
                          "vgapoly: screenshot saved to vgapoly-0001.png\n" + "vgapoly: " + full + "\nvgapoly: " + full +
                          " (once more)\n");
 
-  HoldReports();
-  for (int i = 0; i < 91; ++i) Report(full);
-  Report("screenshot saved to vgapoly-0002.png");
-  Report(full);
-  EXPECT_EQ(TakeHeldReports(), "vgapoly: " + full + " (91 times)\n" + "vgapoly: screenshot saved to vgapoly-0002.png\n" +
+  HoldNotices();
+  for (int i = 0; i < 91; ++i) Notice(full);
+  Notice("screenshot saved to vgapoly-0002.png");
+  Notice(full);
+  EXPECT_EQ(TakeHeldNotices(), "vgapoly: " + full + " (91 times)\n" + "vgapoly: screenshot saved to vgapoly-0002.png\n" +
                                    "vgapoly: " + full + "\n");
-  FlushReports();
+  FlushNotices();
 }
 
 TEST(Transcript, CodePage437BecomesUtf8) {
@@ -284,14 +284,14 @@ TEST(KeyReader, PipedBytesWaitInThePipeWhileTheQueueIsFull) {
 TEST(KeyReader, AKeyboardLosesWhatOverflowsTheBufferButNotItsBreak) {
   pc::Machine machine;
   constexpr int KEPT = pc::DosConsole::TYPE_AHEAD_KEYS;
-  for (int i = 0; i < KEPT + 5; ++i) TypeCode(machine, static_cast<std::uint8_t>('a' + i));
+  for (int i = 0; i < KEPT + 5; ++i) machine.TypeCode(static_cast<std::uint8_t>('a' + i));
   PressKey(machine, Key::Up);
   machine.EndInput();
   for (int i = 0; i < KEPT; ++i) EXPECT_EQ(machine.ReadKey(), 'a' + i);
   EXPECT_EQ(machine.ReadKey(), pc::DosConsole::ENDED_INPUT_KEY);
   for (int i = 0; i < KEPT + 5; ++i) PressKey(machine, Key::Up);
   EXPECT_FALSE(machine.BreakPending());
-  TypeCode(machine, CTRL_C);
+  machine.TypeCode(pc::CTRL_C);
   EXPECT_TRUE(machine.BreakPending());
 }
 

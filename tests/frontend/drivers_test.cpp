@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/frontend.h"
 
@@ -79,6 +80,18 @@ TEST(Drivers, TheBuildsTableEndsWithNone) {
     EXPECT_NE(std::string(drivers[i]->about), "") << drivers[i]->name;
     for (std::size_t j = 0; j < i; ++j) EXPECT_STRNE(drivers[i]->name, drivers[j]->name);
   }
+}
+
+// The build makes the table from the front ends it has, in the order "auto"
+// tries them: the window where one can be built, the terminal, then none.
+TEST(Drivers, TheBuildsTableIsInTheOrderAutoTriesThem) {
+  std::vector<std::string> names;
+  for (const Driver* driver : Drivers()) names.emplace_back(driver->name);
+#if VGAPOLY_WITH_WINDOW
+  EXPECT_EQ(names, (std::vector<std::string>{"window", "terminal", "none"}));
+#else
+  EXPECT_EQ(names, (std::vector<std::string>{"terminal", "none"}));
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Terminal bytes into keys, and keys into the DOS codes the program reads.
 
-#include "frontend/key_parser.h"
+#include "frontend/io/key_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the picture sits in a window of any size.
 
-#include "frontend/picture_box.h"
+#include "frontend/io/picture_box.h"
 
 #include <gtest/gtest.h>
 

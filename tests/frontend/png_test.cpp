@@ -1,6 +1,6 @@
 // The PNG writer, checked by decoding its bytes back in memory with libpng.
 
-#include "frontend/png.h"
+#include "frontend/io/png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

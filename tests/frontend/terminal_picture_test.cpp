@@ -2,7 +2,7 @@
 // row (which would scroll its top row away), and no image protocol is
 // chosen inside tmux or screen, which let none through.
 
-#include "frontend/terminal_picture.h"
+#include "frontend/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The terminal's answer to the device attributes request: whether it says
 // sixels, and what was typed around the answer.
 
-#include "frontend/terminal_query.h"
+#include "frontend/terminal/terminal_query.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/text_layout.h"
+#include "frontend/terminal/text_layout.h"
 
 namespace frontend {
 namespace {

@@ -1,6 +1,6 @@
 // What keys and text typed into the window send to the machine.
 
-#include "frontend/window_keys.h"
+#include "frontend/window/window_keys.h"
 
 #include <gtest/gtest.h>
 

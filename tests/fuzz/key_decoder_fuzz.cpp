@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frontend/key_parser.h"
-#include "frontend/key_reader.h"
-#include "frontend/keys.h"
+#include "frontend/io/key_parser.h"
+#include "frontend/io/key_reader.h"
+#include "frontend/io/keys.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -142,7 +142,7 @@ void ThroughReader(const std::uint8_t* bytes, std::size_t n, const std::vector<K
   bool ctrl_c = false;
   for (const KeyInput& input : decoded) {
     if (input == KeyInput::Of(Key::F12)) return;
-    if (input == KeyInput::Code(frontend::CTRL_C)) ctrl_c = true;
+    if (input == KeyInput::Code(pc::CTRL_C)) ctrl_c = true;
     if (input.is_key) {
       for (std::uint8_t code : frontend::DosCodes(input.key)) codes.push_back(code);
     } else {

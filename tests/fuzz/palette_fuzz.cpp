@@ -50,7 +50,7 @@ Components Of(fuzz::Guarded& g) {
 
 Components Dac() {
   static pc::ScreenState screen;  // read as the front ends read it
-  pc::TheMachine().Capture(screen);
+  pc::TheMachine().Snapshot(screen);
   Components c;
   std::memcpy(c.data(), screen.dac.data(), COMPONENTS);
   return c;

@@ -34,9 +34,9 @@ set(CASES
   "palette|screen/vga.h|accept"
   "palette|pc/screen_state.h|refuse"
   "showcase|palette/effects.h|accept"
-  "showcase|app/host.h|refuse"
+  "showcase|app/run.h|refuse"
   "steps|polygon/polygon.h|accept"
-  "steps|app/host.h|refuse"
+  "steps|app/run.h|refuse"
   "steps|frontend/frontend.h|refuse"
   "steps|pc/machine.h|refuse"
   "pc|screen/vga.h|accept"
@@ -49,7 +49,7 @@ set(CASES
   "app|polygon/polygon.h|refuse"
   "app|testutil/stream.h|refuse"
   "web|frontend/frontend.h|accept"
-  "web|app/host.h|refuse"
+  "web|app/run.h|refuse"
 )
 
 # The first command line that compiles a file of each row's folder, and every

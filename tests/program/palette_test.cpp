@@ -33,7 +33,7 @@ std::vector<std::uint8_t> Bytes(const std::uint8_t* from, int count = 768) { ret
 // The DAC's table as the display shows it now.
 std::vector<std::uint8_t> DacNow() {
   pc::ScreenState screen;
-  pc::TheMachine().Capture(screen);
+  pc::TheMachine().Snapshot(screen);
   return Bytes(screen.dac.data());
 }
 

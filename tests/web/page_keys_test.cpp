@@ -1,7 +1,7 @@
 // What a key pressed on the page sends to the program: the browser's names
 // of keys, with their modifiers, against the keys and codes the window sends.
 
-#include "frontend/page_keys.h"
+#include "frontend/page/page_keys.h"
 
 #include <gtest/gtest.h>
 

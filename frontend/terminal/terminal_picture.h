@@ -1,0 +1,61 @@
+#pragma once
+// How the terminal front end draws the screen in the terminal's own bytes:
+// mode 13h as a picture made by libchafa (sixel or kitty graphics where the
+// terminal has them, else Unicode block symbols in colour) in the 4:3 shape
+// of a VGA monitor, the text screen as lines of text, and a report on the
+// terminal's last line.
+
+#include <chafa.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/terminal/terminal_query.h"
+#include "pc/screen_state.h"
+
+namespace frontend {
+
+// Kitty keeps every image it was sent until told to drop them.
+inline constexpr char KITTY_DROP_IMAGES[] = "\x1b_Ga=d,q=2\x1b\\";
+
+// Whether the program runs inside tmux or screen, from TERM and the
+// variables they set (TMUX, STY): they pass no image protocol through.
+bool UnderMultiplexer(const char* term, const char* tmux, const char* sty);
+
+// The chafa side: what the terminal can show, and a canvas kept for the
+// current size.
+struct TerminalPicture {
+  ChafaTermInfo* term_info = nullptr;
+  ChafaPixelMode pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
+  ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+  ChafaCanvas* canvas = nullptr;
+  TermSize canvas_size;
+  int canvas_columns = 0;
+  int canvas_rows = 0;
+  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(pc::FRAME_BYTES * 4);
+
+  // What the terminal can show, from the environment (TERM, COLORTERM and
+  // the variables terminals set of their own) through chafa's database.
+  TerminalPicture();
+  ~TerminalPicture();
+  TerminalPicture(const TerminalPicture&) = delete;
+  TerminalPicture& operator=(const TerminalPicture&) = delete;
+
+  // Makes the canvas for `size` unless it is already there.
+  void Fit(const TermSize& size);
+  // The picture in the terminal's own bytes, drawn from the top left.
+  void Picture(const pc::ScreenState& screen, std::string& out);
+};
+
+// The text screen in the terminal's bytes: each line written whole from the
+// top, the rest of the terminal cleared, the cursor put where DOS has it.
+// Returns how many of the terminal's lines it takes.
+int TextFrame(const pc::ScreenState& screen, const TermSize& size, std::string& out);
+
+// `line` on the terminal's last line `row`, cut to fit `columns` and with any
+// control character shown as '?', the cursor and attributes kept as they
+// were; an empty `line` clears it.
+void NoticeLine(const std::string& line, int row, int columns, std::string& out);
+
+}  // namespace frontend
