@@ -121,7 +121,14 @@ terminal_closed() {
   title
   drawing
   tm kill-pane -t "$session"
-  gone_within_a_second || fail "terminal closed: still running a second later"
+  if ! gone_within_a_second; then
+    # Seen once in the asan build on two loaded cores, and not since: what
+    # each of the program's threads is doing then, and what it said, so the
+    # next time tells why.
+    fail "terminal closed: still running a second later; its threads:
+$(ps -L -o tid,stat,wchan:24,pcpu,comm -p "$(cat "$f.pid")" 2>&1)
+its standard error: $(head -c 2000 "$f.err" 2>/dev/null)"
+  fi
   until_ok 5 test -s "$f.status" || die "terminal closed: no exit status"
   case $(cat "$f.status") in
     129 | 141) ;;
