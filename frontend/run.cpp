@@ -1,30 +1,18 @@
 #include "frontend/run.h"
 
-#include <time.h>
-
 #include <memory>
 
+#include "pc/clock.h"
 #include "pc/exit_status.h"
 #include "pc/screen_state.h"
 
 namespace frontend {
 
-namespace {
-
-// The calling thread's processor time so far, in nanoseconds.
-std::int64_t ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
-
-}  // namespace
-
 RunOutcome Run(const Program& program, pc::Machine& machine, FrontEnd& front_end) {
   machine.Attach(&front_end);
   front_end.Start(machine);
   RunOutcome outcome{pc::EXIT_COMPLETED, 0};
-  const std::int64_t cpu_start = ThreadCpuNs();
+  const std::int64_t cpu_start = pc::ThreadCpuNanoseconds();
   try {
     program.entry();
     // A break that came in after the program's last call into the machine
@@ -41,7 +29,7 @@ RunOutcome Run(const Program& program, pc::Machine& machine, FrontEnd& front_end
   } catch (const pc::Terminated& terminated) {
     outcome.status = terminated.status;
   }
-  outcome.thread_cpu_ns = ThreadCpuNs() - cpu_start;
+  outcome.thread_cpu_ns = pc::ThreadCpuNanoseconds() - cpu_start;
   front_end.Stop();
   machine.Attach(nullptr);
   return outcome;

@@ -1,5 +1,7 @@
 #include "pc/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -19,6 +21,12 @@ void HostClock::Sleep(double seconds) { std::this_thread::sleep_for(std::chrono:
 void HostClock::Wait(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
                      const std::function<bool()>& ready) {
   changed.wait(lock, ready);
+}
+
+std::int64_t ThreadCpuNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 }  // namespace pc

@@ -43,4 +43,8 @@ class HostClock : public Clock {
 // The host's clock, which a machine keeps time with unless it is given another.
 extern HostClock host_clock;
 
+// The processor time the calling thread has had so far, in nanoseconds:
+// what the host measures its share of a run with.
+std::int64_t ThreadCpuNanoseconds();
+
 }  // namespace pc

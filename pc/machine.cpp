@@ -6,7 +6,7 @@
 
 #include "pc/machine.h"
 
-#include <time.h>
+#include <chrono>
 
 #include <cstring>
 
@@ -77,22 +77,21 @@ void Machine::ThrowBreak() const {
   throw Terminated{break_status_.load(std::memory_order_relaxed)};
 }
 
-// The calling thread's processor time, and the monotonic clock, in nanoseconds.
-static std::int64_t Nanoseconds(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+// The monotonic clock, in nanoseconds.
+static std::int64_t MonotonicNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void Machine::PublishSnapshot() {
   link_.requests.fetch_and(~SNAPSHOT, std::memory_order_relaxed);
   // Two clock reads a snapshot, at most some 60 a second: what they cost is
   // itself a small part of what they measure.
-  const std::int64_t cpu_start = Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
-  const std::int64_t wall_start = Nanoseconds(CLOCK_MONOTONIC);
+  const std::int64_t cpu_start = ThreadCpuNanoseconds();
+  const std::int64_t wall_start = MonotonicNanoseconds();
   snapshots_.Publish([this](ScreenState& out) { Snapshot(out); });
-  serve_cost_.cpu_ns += Nanoseconds(CLOCK_THREAD_CPUTIME_ID) - cpu_start;
-  serve_cost_.wall_ns += Nanoseconds(CLOCK_MONOTONIC) - wall_start;
+  serve_cost_.cpu_ns += ThreadCpuNanoseconds() - cpu_start;
+  serve_cost_.wall_ns += MonotonicNanoseconds() - wall_start;
   ++serve_cost_.snapshots;
 }
 
