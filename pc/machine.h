@@ -96,9 +96,10 @@ class Machine {
   // program's thread copies the screen at its next call into the machine, so
   // the drawing loop pays one copy per request and nothing in between.
   void RequestSnapshot();
-  // Copies the latest snapshot into `out` if it is newer than `*serial`,
-  // updates `*serial` and returns true; returns false otherwise.
-  bool LatestSnapshot(ScreenState& out, std::uint64_t* serial) { return snapshots_.Latest(out, serial); }
+  // A handle on the latest snapshot in `out` (no copy: it stays as it is
+  // while held) if it is newer than `*serial`, updates `*serial` and returns
+  // true; returns false otherwise.
+  bool LatestSnapshot(SnapshotHandle& out, std::uint64_t* serial) { return snapshots_.Latest(out, serial); }
   // Blocks up to `timeout_ms` for a snapshot newer than `serial`.
   bool WaitSnapshot(std::uint64_t serial, int timeout_ms) { return snapshots_.Wait(serial, timeout_ms); }
   // A snapshot taken at once: what the display shows now, on the program's
@@ -106,9 +107,9 @@ class Machine {
   void Snapshot(ScreenState& out) const;
 
   // What handing snapshots over has cost the program's thread since power
-  // on: how many, the thread's processor time in them (the copy, and taking
-  // the slot's lock) and the time they took by the clock (waits on the lock
-  // as well, and any time the thread was not running). Read it on the
+  // on: how many, the thread's processor time in them (the copy into a free
+  // buffer, and the swap under the slot's lock) and the time they took by
+  // the clock (any time the thread was not running as well). Read it on the
   // program's thread, or once it has ended.
   struct ServeCost {
     std::uint64_t snapshots = 0;

@@ -17,7 +17,7 @@
 
 namespace frontend {
 
-bool FreshScreen(pc::Machine& machine, pc::ScreenState& out, int timeout_ms) {
+bool FreshScreen(pc::Machine& machine, pc::SnapshotHandle& out, int timeout_ms) {
   std::uint64_t serial = 0;
   bool have = machine.LatestSnapshot(out, &serial);
   machine.RequestSnapshot();
@@ -115,8 +115,8 @@ void ScreenshotQueue::Run() {
     --pending_;
     pc::Machine& machine = *machine_;
     lock.unlock();
-    pc::ScreenState screen;
-    if (FreshScreen(machine, screen, SCREENSHOT_WAIT_MS)) SaveScreenshot(screen);
+    pc::SnapshotHandle screen;
+    if (FreshScreen(machine, screen, SCREENSHOT_WAIT_MS)) SaveScreenshot(*screen);
     lock.lock();
   }
 }

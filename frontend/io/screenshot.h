@@ -17,10 +17,11 @@ namespace frontend {
 // answers within a call into the machine, and a key wait answers at once.
 inline constexpr int SCREENSHOT_WAIT_MS = 200;
 
-// The freshest screen the machine can give within `timeout_ms`: asks for a
-// snapshot and waits for it; falls back to the latest one there is (the
-// program may sit in a key wait). False if the machine has never made one.
-bool FreshScreen(pc::Machine& machine, pc::ScreenState& out, int timeout_ms);
+// The freshest screen the machine can give within `timeout_ms`, held in
+// `out`: asks for a snapshot and waits for it; falls back to the latest one
+// there is (the program may sit in a key wait). False if the machine has
+// never made one.
+bool FreshScreen(pc::Machine& machine, pc::SnapshotHandle& out, int timeout_ms);
 
 // Writes `screen` to the first free NAME-NNNN.png in the working directory
 // and reports the path (or the failure) through Report. Never throws; the

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "frontend/frontend.h"
 #include "frontend/io/notices.h"
@@ -52,8 +53,8 @@ bool TerminalFrontEnd::Stopping() {
 }
 
 void TerminalFrontEnd::RenderLoop() {
-  pc::ScreenState latest;
-  pc::ScreenState screen;  // the newest screen that differs from the one before
+  pc::SnapshotHandle latest;
+  pc::SnapshotHandle screen;  // the newest screen that differs from the one before
   bool have_screen = false;
   bool screen_drawn = false;  // `screen` is on the terminal
   bool have_shown = false;    // something is on the terminal, of this size and mode
@@ -68,8 +69,8 @@ void TerminalFrontEnd::RenderLoop() {
   for (;;) {
     machine_->RequestSnapshot();
     machine_->WaitSnapshot(serial, static_cast<int>(FRAME_INTERVAL.count()));
-    if (machine_->LatestSnapshot(latest, &serial) && (!have_screen || !pc::SameScreen(latest, screen))) {
-      screen = latest;
+    if (machine_->LatestSnapshot(latest, &serial) && (!have_screen || !pc::SameScreen(*latest, *screen))) {
+      screen = std::move(latest);
       have_screen = true;
       screen_drawn = false;
     }
@@ -92,26 +93,26 @@ void TerminalFrontEnd::RenderLoop() {
       // screen's bottom row gives the row back: the screen is drawn again.
       if (notice != notice_shown && notice_covers) screen_drawn = false;
       // A new mode or a new size leaves nothing of the old picture standing.
-      const bool whole = !have_shown || size != shown_size || screen.mode != shown_mode;
+      const bool whole = !have_shown || size != shown_size || screen->mode != shown_mode;
       // Suspended, the shell has the terminal: nothing is written until Resume.
       // Calm, a pass's picture waits its turn unless the whole screen is due.
       const auto now = std::chrono::steady_clock::now();
       const bool draw = have_screen && !suspended_ &&
-                        (whole || (!screen_drawn && calm_.Due(screen.mode, now)));
+                        (whole || (!screen_drawn && calm_.Due(screen->mode, now)));
       if (draw) {
         if (whole) out += "\x1b[0m\x1b[2J";
-        if (screen.mode == pc::MODE_13H) {
+        if (screen->mode == pc::MODE_13H) {
           picture_->Fit(size);
           out += "\x1b[?25l";
-          picture_->Picture(screen, out);
+          picture_->Picture(*screen, out);
           rows_taken = picture_->canvas_rows;
         } else {
-          rows_taken = TextFrame(screen, size, out);
+          rows_taken = TextFrame(*screen, size, out);
         }
         screen_drawn = true;
-        calm_.Shown(screen.mode, now);
+        calm_.Shown(screen->mode, now);
         shown_size = size;
-        shown_mode = screen.mode;
+        shown_mode = screen->mode;
       }
       // The notice goes on the last line, which a redraw may have cleared
       // or drawn over. Where it lay over the screen, the redraw above has

@@ -137,7 +137,7 @@ class WindowFrontEnd final : public FrontEnd {
     if (key_fd_ >= 0) return;
     pc::Machine* machine = machine_.load();
     std::unique_lock lock(final_mutex_);
-    final_screen_ = screen;
+    final_screen_ = pc::SnapshotHandle::Of(screen);
     final_pending_ = true;
     // A break does not wake this wait, so it looks every so often.
     while (!dismissed_ && !(machine && machine->BreakPending())) {
@@ -329,13 +329,13 @@ class WindowFrontEnd final : public FrontEnd {
       TakeFinalScreen();
       // Calm, a pass's snapshot may wait its turn; a newer one takes its place meanwhile.
       if (machine && !ended_ && machine->LatestSnapshot(incoming_, &serial)) incoming_waiting_ = true;
-      if (incoming_waiting_ && calm_.Due(incoming_.mode, CalmPace::Clock::now())) ShowIncoming();
+      if (incoming_waiting_ && calm_.Due(incoming_->mode, CalmPace::Clock::now())) ShowIncoming();
       UpdateTitle();
       const bool cursor_now = (SDL_GetTicks() / CURSOR_PHASE_MS) % 2 == 0;
       if (cursor_now != cursor_on_) {
         cursor_on_ = cursor_now;
-        if (have_screen_ && shown_.mode != pc::MODE_13H) {
-          picture_->Upload(shown_, cursor_on_);
+        if (have_screen_ && shown_->mode != pc::MODE_13H) {
+          picture_->Upload(*shown_, cursor_on_);
           dirty_ = true;
         }
       }
@@ -357,11 +357,11 @@ class WindowFrontEnd final : public FrontEnd {
   // Makes the snapshot in `incoming_` the one shown, unless it already is.
   void ShowIncoming() {
     incoming_waiting_ = false;
-    if (have_screen_ && pc::SameScreen(incoming_, shown_)) return;
-    calm_.Shown(incoming_.mode, CalmPace::Clock::now());
+    if (have_screen_ && pc::SameScreen(*incoming_, *shown_)) return;
+    calm_.Shown(incoming_->mode, CalmPace::Clock::now());
     shown_ = incoming_;
     have_screen_ = true;
-    picture_->Upload(shown_, cursor_on_);
+    picture_->Upload(*shown_, cursor_on_);
     dirty_ = true;
   }
 
@@ -384,7 +384,7 @@ class WindowFrontEnd final : public FrontEnd {
     if (!notice_shown_.empty() && static_cast<Sint32>(SDL_GetTicks() - notice_until_) >= 0) notice_shown_.clear();
     std::string title = !notice_shown_.empty() ? notice_shown_
                         : ended_              ? program_ + ": finished, press a key to close"
-                                              : Title(program_, have_screen_ ? shown_.mode : pc::MODE_TEXT);
+                                              : Title(program_, have_screen_ ? shown_->mode : pc::MODE_TEXT);
     if (title == title_) return;
     title_ = std::move(title);
     SDL_SetWindowTitle(window_, title_.c_str());
@@ -438,7 +438,7 @@ class WindowFrontEnd final : public FrontEnd {
               ShowIncoming();
               Render();
             }
-            if (have_screen_) SaveScreenshot(shown_);
+            if (have_screen_) SaveScreenshot(*shown_);
             break;
           case WindowKey::Action::BREAK:
             // At the final screen the program is over: a key like any other.
@@ -498,7 +498,7 @@ class WindowFrontEnd final : public FrontEnd {
   // The final screen, from the program's thread, and the key that lets it go.
   std::mutex final_mutex_;
   std::condition_variable dismissed_changed_;
-  pc::ScreenState final_screen_;
+  pc::SnapshotHandle final_screen_;
   bool final_pending_ = false;
   bool dismissed_ = false;
 
@@ -508,9 +508,9 @@ class WindowFrontEnd final : public FrontEnd {
   int x_descriptor_ = -1;  // the X connection's, or -1
   // Left to the process's end, with the thread, when a lost server holds it.
   std::unique_ptr<WindowPicture> picture_ = std::make_unique<WindowPicture>();
-  pc::ScreenState incoming_;
+  pc::SnapshotHandle incoming_;
   bool incoming_waiting_ = false;  // incoming_ is newer than what is shown
-  pc::ScreenState shown_;
+  pc::SnapshotHandle shown_;
   bool have_screen_ = false;
   bool quit_pending_ = false;
   bool ended_ = false;  // the final screen is shown

@@ -219,7 +219,7 @@ TEST_F(MachineTest, KeyFromAnotherThreadEndsABlockedKeyWait) {
 // ---- Snapshots ----
 
 TEST_F(MachineTest, ARequestedSnapshotIsTakenAtTheNextCall) {
-  pc::ScreenState shot;
+  pc::SnapshotHandle shot;
   std::uint64_t serial = 0;
   m.VideoInterrupt(0x0013);
   m.FrameSegment()[321] = 42;
@@ -230,10 +230,10 @@ TEST_F(MachineTest, ARequestedSnapshotIsTakenAtTheNextCall) {
   (void)pc::Time();
   ASSERT_TRUE(m.LatestSnapshot(shot, &serial));
   EXPECT_EQ(serial, 1u);
-  EXPECT_EQ(shot.mode, pc::MODE_13H);
-  EXPECT_EQ(shot.frame[321], 42);
-  EXPECT_EQ(shot.frame[322], 43);
-  EXPECT_EQ(shot.dac[7 * 3], 42);
+  EXPECT_EQ(shot->mode, pc::MODE_13H);
+  EXPECT_EQ(shot->frame[321], 42);
+  EXPECT_EQ(shot->frame[322], 43);
+  EXPECT_EQ(shot->dac[7 * 3], 42);
 
   // Without another request, later calls copy nothing.
   m.FrameSegment()[323] = 44;
@@ -261,22 +261,22 @@ TEST_F(MachineTest, TheCostOfServingSnapshotsCountsEachOneHandedOver) {
 }
 
 TEST_F(MachineTest, EveryKeyWaitPublishesWhatItShows) {
-  pc::ScreenState shot;
+  pc::SnapshotHandle shot;
   std::uint64_t serial = 0;
   pc::Printf("Take a look");
   m.PushKey(' ');
   m.PushKey(' ');
   m.ReadKey();
   ASSERT_TRUE(m.LatestSnapshot(shot, &serial));
-  EXPECT_EQ(shot.text[0], 0x0754);  // 'T'
-  EXPECT_EQ(shot.cursor_column, 11);
+  EXPECT_EQ(shot->text[0], 0x0754);  // 'T'
+  EXPECT_EQ(shot->cursor_column, 11);
   EXPECT_EQ(host.key_wait_first_cell, 0x0754);
 
   pc::Printf("\rM");
   m.ReadKey();
   ASSERT_TRUE(m.LatestSnapshot(shot, &serial));
   EXPECT_EQ(serial, 2u);
-  EXPECT_EQ(shot.text[0], 0x074D);
+  EXPECT_EQ(shot->text[0], 0x074D);
 }
 
 TEST_F(MachineTest, ASnapshotRequestedDuringAKeyWaitIsServed) {
@@ -286,7 +286,7 @@ TEST_F(MachineTest, ASnapshotRequestedDuringAKeyWaitIsServed) {
   std::thread front_end([&, future = waiting.get_future()]() mutable {
     future.wait();
     std::uint64_t serial = 0;
-    pc::ScreenState shot;
+    pc::SnapshotHandle shot;
     m.LatestSnapshot(shot, &serial);
     m.RequestSnapshot();
     served = m.WaitSnapshot(serial, 10000);
@@ -340,10 +340,10 @@ TEST_F(MachineTest, ResetLeavesNothingOfTheLastRun) {
 
   m.Reset();
 
-  pc::ScreenState screen;
+  pc::SnapshotHandle shot;
   std::uint64_t serial = 0;
-  EXPECT_FALSE(m.LatestSnapshot(screen, &serial));
-  screen = Screen();
+  EXPECT_FALSE(m.LatestSnapshot(shot, &serial));
+  const pc::ScreenState screen = Screen();
   EXPECT_EQ(screen.mode, pc::MODE_TEXT);
   EXPECT_EQ(screen.text[0], 0x0720);
   EXPECT_EQ(screen.cursor_column, 0);
