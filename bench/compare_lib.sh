@@ -16,7 +16,8 @@ counts() { sed -n "s/^That's \([0-9][0-9]*\) polygons in 10 seconds$/\1/p" "$1" 
 
 # Reports one pair on stderr and prints the round's figures on one line:
 # pass 1's share of none, pass 2's, the serving share of the thread's time
-# in per cent, and the snapshots handed over.
+# in per cent, the snapshots handed over, and what one snapshot took the
+# thread in microseconds, of its processor time and by the clock.
 share_of_none() {  # share_of_none DISPLAY PASS1 PASS2 NONE1 NONE2 DISPLAY_STDERR
   local cost
   cost=$(grep -m1 ' serve cost: ' "$6") || { echo "no serve cost in the $1 run's standard error" >&2; return 1; }
@@ -25,7 +26,9 @@ share_of_none() {  # share_of_none DISPLAY PASS1 PASS2 NONE1 NONE2 DISPLAY_STDER
   awk -v d1="$2" -v d2="$3" -v n1="$4" -v n2="$5" -v cost="$cost" 'BEGIN {
     n = split(cost, f, /[ =]/)
     for (i = 1; i < n; i++) v[f[i]] = f[i + 1]
-    printf "%.3f %.3f %.4f %d\n", d1 / n1, d2 / n2, 100 * v["serve_cpu_ms"] / v["thread_cpu_ms"], v["snapshots"]
+    shots = v["snapshots"] > 0 ? v["snapshots"] : 1
+    printf "%.3f %.3f %.4f %d %.2f %.2f\n", d1 / n1, d2 / n2, 100 * v["serve_cpu_ms"] / v["thread_cpu_ms"], v["snapshots"],
+      1000 * v["serve_cpu_ms"] / shots, 1000 * v["serve_wall_ms"] / shots
   }'
 }
 
@@ -35,17 +38,21 @@ spread() { sort -g | awk -v fmt="$1" '{ v[NR] = $1 } END {
 
 # Runs ROUNDS rounds (default 3), each on a line, then the median of each
 # figure with its range over the rounds. HOW says where the run was shown,
-# as in "in the terminal". Fails only when a round could not be run.
+# as in "in the terminal". With ROUND_LOG set, each round's figures (as
+# share_of_none prints them) are added to that file too, for
+# before_after.sh. Fails only when a round could not be run.
 judge_rounds() {  # judge_rounds HOW
-  local rounds=${ROUNDS:-3} r line p1=() p2=() serve=() shots=()
+  local rounds=${ROUNDS:-3} r line p1=() p2=() serve=() cpu=() wall=()
   for ((r = 1; r <= rounds; r++)); do
     line=$(round) || exit 1
-    read -r a b c d <<<"$line"
-    p1+=("$a") p2+=("$b") serve+=("$c") shots+=("$d")
-    echo "round $r: $1, pass 1 at $a of none, pass 2 at $b; serving the display took $c % of the program thread's time ($d snapshots)"
+    [ -n "${ROUND_LOG:-}" ] && echo "$line" >>"$ROUND_LOG"
+    read -r a b c d e f <<<"$line"
+    p1+=("$a") p2+=("$b") serve+=("$c") cpu+=("$e") wall+=("$f")
+    echo "round $r: $1, pass 1 at $a of none, pass 2 at $b; serving the display took $c % of the program thread's time ($d snapshots, $e µs of processor time and $f µs by the clock each)"
   done
   echo "over $rounds rounds, median (min to max):"
   echo "  pass 1 $1: $(printf '%s\n' "${p1[@]}" | spread %.3f) of none"
   echo "  pass 2 $1: $(printf '%s\n' "${p2[@]}" | spread %.3f) of none"
   echo "  serving the display: $(printf '%s\n' "${serve[@]}" | spread %.4f) % of the program thread's time"
+  echo "  one snapshot: $(printf '%s\n' "${cpu[@]}" | spread %.2f) µs of the thread's processor time, $(printf '%s\n' "${wall[@]}" | spread %.2f) µs by the clock"
 }
