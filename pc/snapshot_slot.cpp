@@ -60,14 +60,11 @@ bool SnapshotSlot::Wait(std::uint64_t serial, int timeout_ms) {
   return published_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return serial_ > serial; });
 }
 
-const ScreenState& SnapshotSlot::last() const {
-  // Only the program's thread changes latest_, so it reads it without the lock.
-  static const ScreenState NOTHING{};
-  return latest_ ? *latest_ : NOTHING;
-}
-
 void SnapshotSlot::Reset() {
-  SnapshotHandle before;
+  // The blank screen stands as the latest, unnumbered, so that last() always has one.
+  internal::SnapshotBuffer& blank = FreeBuffer();
+  blank.state = ScreenState{};
+  SnapshotHandle before(&blank);
   std::lock_guard lock(mutex_);
   std::swap(before, latest_);
   serial_ = 0;

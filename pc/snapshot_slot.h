@@ -68,7 +68,7 @@ class SnapshotHandle {
 
 class SnapshotSlot {
  public:
-  SnapshotSlot() = default;
+  SnapshotSlot() { Reset(); }
   SnapshotSlot(const SnapshotSlot&) = delete;
   SnapshotSlot& operator=(const SnapshotSlot&) = delete;
 
@@ -88,8 +88,10 @@ class SnapshotSlot {
   // From any thread: blocks up to `timeout_ms` for a copy newer than `serial`.
   bool Wait(std::uint64_t serial, int timeout_ms);
 
-  // The copy published last, for the program's thread, which alone publishes.
-  const ScreenState& last() const;
+  // The copy published last (a blank screen before the first), for the
+  // program's thread: only it changes which one that is, so it reads it
+  // without the lock.
+  const ScreenState& last() const { return *latest_; }
   // Power on: nothing published. Handles still held keep what they hold.
   void Reset();
 
@@ -102,7 +104,7 @@ class SnapshotSlot {
   std::vector<std::unique_ptr<internal::SnapshotBuffer>> pool_;
   std::mutex mutex_;  // guards latest_ and serial_ against readers
   std::condition_variable published_;
-  SnapshotHandle latest_;  // the slot's own hold on the latest
+  SnapshotHandle latest_;  // the slot's own hold on the latest, never empty
   std::uint64_t serial_ = 0;
 };
 
