@@ -1,0 +1,37 @@
+#include "frontend/page/page_calls.h"
+
+#include <emscripten.h>
+
+namespace frontend {
+
+namespace {
+
+EM_JS(void, page_console, (const char* utf8, int length), { VgapolyPage.console(UTF8ToString(utf8, length)); });
+EM_JS(void, page_draw, (const std::uint32_t* rgba, int width, int height), {
+  VgapolyPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
+EM_JS(void, page_cursor, (int row, int column, std::uint32_t rgba), { VgapolyPage.cursor(row, column, rgba); });
+EM_JS(void, page_mode, (int mode), { VgapolyPage.mode(mode); });
+EM_JS(void, page_waiting, (int waiting), { VgapolyPage.waiting(waiting != 0); });
+EM_JS(void, page_screenshot, (), { VgapolyPage.screenshot(); });
+EM_JS(void, page_toggle_fullscreen, (), { VgapolyPage.toggleFullscreen(); });
+EM_JS(void, page_wake, (), { VgapolyPage.wake(); });
+EM_JS(int, page_takes_keys, (), { return VgapolyPage.takesKeys() ? 1 : 0; });
+EM_JS(double, page_paint_interval, (int moving), { return VgapolyPage.paintInterval(moving !== 0); });
+EM_ASYNC_JS(void, page_pause, (double ms), { await VgapolyPage.pause(ms); });
+
+}  // namespace
+
+void PageConsole(std::string_view utf8) { page_console(utf8.data(), static_cast<int>(utf8.size())); }
+void PageDraw(const std::uint32_t* rgba, int width, int height) { page_draw(rgba, width, height); }
+void PageCursor(int row, int column, std::uint32_t rgba) { page_cursor(row, column, rgba); }
+void PageMode(std::uint8_t mode) { page_mode(mode); }
+void PageWaiting(bool waiting) { page_waiting(waiting ? 1 : 0); }
+void PageScreenshot() { page_screenshot(); }
+void PageToggleFullscreen() { page_toggle_fullscreen(); }
+void PageWake() { page_wake(); }
+bool PageTakesKeys() { return page_takes_keys() != 0; }
+double PagePaintInterval(bool moving) { return page_paint_interval(moving ? 1 : 0); }
+void PagePause(double ms) { page_pause(ms); }
+
+}  // namespace frontend
