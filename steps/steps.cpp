@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int MODE_TEXT = 0x03;
-constexpr int MODE_13H = 0x13;
-
 // The screen in the BIOS's 8 x 8 text cells, 40 x 25: the title and the
 // column numbers on rows 0 and 1, the grid below them with one cell of
 // 8 x 8 pixels to a text cell, so that each grid row has EdgeTable's entries
@@ -562,7 +559,7 @@ int Compare(Walk& w) {
 }
 
 void ShowOpening() {
-  SetVideoMode(MODE_TEXT);
+  SetVideoMode(pc::MODE_TEXT);
   pc::Printf("vgapoly-steps: how vgapoly fills a polygon, one edge and one row at a time.\n\n");
   pc::Printf("The demo's first triangle from rand, shrunk onto a grid of %d x %d cells, is\n", GRID_COLUMNS,
              GRID_ROWS);
@@ -577,7 +574,7 @@ void ShowOpening() {
 }
 
 void ShowClosing(int walked) {
-  SetVideoMode(MODE_TEXT);
+  SetVideoMode(pc::MODE_TEXT);
   pc::Printf("That was the fill, step by step, for %d polygon%s:\n\n", walked, walked == 1 ? "" : "s");
   pc::Printf("  FillPolygonFast  EdgeTable set to EDGE_UNSET, ScanEdge for each edge,\n");
   pc::Printf("                   then FastSpan for each row with a crossing\n");
@@ -618,7 +615,7 @@ void StepsMain() {
   ShowOpening();
   int walked = 0;
   if (ReadKeyCode() != KEY_ESCAPE) {
-    SetVideoMode(MODE_13H);
+    SetVideoMode(pc::MODE_13H);
     for (;;) {
       // The demo's triangle: three corners, then the colour.
       Vertex corner[3];
