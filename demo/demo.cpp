@@ -6,12 +6,10 @@
 
 std::uint64_t PolygonCount;
 
-static constexpr int MODE_TEXT = 0x03;
-static constexpr int MODE_13H = 0x13;
 static constexpr std::uint32_t PASS_SECONDS = 10;
 
 void ShowIntro() {
-  SetVideoMode(MODE_TEXT);
+  SetVideoMode(pc::MODE_TEXT);
   pc::Printf("Hello & welcome to this, the fourth of my VGA programming tutorials\n");
   // 67 single horizontal lines of code page 437 underline the greeting.
   pc::Printf(
@@ -57,7 +55,7 @@ static void TimedPass() {
     now = pc::Time();
   }
   pc::ReadKey();
-  SetVideoMode(MODE_TEXT);
+  SetVideoMode(pc::MODE_TEXT);
   pc::Printf("That's %llu polygons in 10 seconds", static_cast<unsigned long long>(PolygonCount));
   pc::Printf("\nAbout %llu polys per second", static_cast<unsigned long long>(PolygonCount / 10));
   pc::ReadKey();
@@ -69,13 +67,13 @@ static void TimedPass() {
 void RunBenchmark() {
   pc::Printf("Original line routine....");
   TimedPass<FillPolygon>();
-  SetVideoMode(MODE_13H);
+  SetVideoMode(pc::MODE_13H);
   pc::Printf("Optimised line aglorithm....");
   TimedPass<FillPolygonFast>();
 }
 
 void ShowClosing() {
-  SetVideoMode(MODE_TEXT);
+  SetVideoMode(pc::MODE_TEXT);
   pc::Printf("And there you have it!  Simple yet effective.\n\n");
   pc::Printf("HELP!  I don't know what to do for tutorial 5!  Help me out here!\n");
   pc::Printf("What would you like to see?  What areas of graphics programming interest you?\n\n");
@@ -92,7 +90,7 @@ void ShowClosing() {
 
 void DemoMain() {
   ShowIntro();
-  SetVideoMode(MODE_13H);
+  SetVideoMode(pc::MODE_13H);
   RunBenchmark();
   ShowClosing();
 }

@@ -1,13 +1,18 @@
 #pragma once
 // The C runtime as the program knew it under DOS: formatted output to the
 // console, the key wait without echo and the look for a waiting key, the
-// clock in whole seconds and rand.
+// clock in whole seconds and rand; and the numbers of the two video modes,
+// which the program asks the BIOS for and the machine shows its screen in.
 // This is the program's only way to its runtime; it all runs on the machine.
 
 #include <atomic>
 #include <cstdint>
 
 namespace pc {
+
+// The video modes, as int 10h function 00h takes them in AL.
+inline constexpr std::uint8_t MODE_TEXT = 0x03;  // 80 x 25 colour text
+inline constexpr std::uint8_t MODE_13H = 0x13;   // 320 x 200, 256 colours
 
 // printf to the console, written out to the screen before it returns.
 int Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

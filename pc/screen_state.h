@@ -6,10 +6,9 @@
 #include <array>
 #include <cstdint>
 
-namespace pc {
+#include "pc/dos.h"  // the modes' numbers, which the program uses too
 
-inline constexpr std::uint8_t MODE_TEXT = 0x03;  // 80 x 25 colour text
-inline constexpr std::uint8_t MODE_13H = 0x13;   // 320 x 200, 256 colours
+namespace pc {
 
 inline constexpr int FRAME_WIDTH = 320;
 inline constexpr int FRAME_HEIGHT = 200;

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int MODE_TEXT = 0x03;
-constexpr int MODE_13H = 0x13;
-
 // The captions are drawn in colour 7 by the BIOS, so every palette built
 // here keeps entry 0 black and entry 7 light grey (only dimming darkens
 // them, with the rest); the bands use entries 16..254.
@@ -83,7 +80,7 @@ void Recaption(const char* text) {
 }
 
 void ShowOpening() {
-  SetVideoMode(MODE_TEXT);
+  SetVideoMode(pc::MODE_TEXT);
   pc::Printf("vgapoly-toolkit: the screen and palette routines of vgapoly at work.\n\n");
   pc::Printf("Circles with DrawCircle, pixels with PlotPixel, a palette of colour ramps\n");
   pc::Printf("from BuildRampPalette, cycled with RotatePalette one step a frame, dimmed\n");
@@ -96,7 +93,7 @@ void ShowOpening() {
 // Circles about the centre, every fourth radius, and four more about points
 // near the corners that run off the screen: their outside parts are skipped.
 void ShowCircles() {
-  SetVideoMode(MODE_13H);
+  SetVideoMode(pc::MODE_13H);
   Caption("DrawCircle: radius 2 to 98 in steps of 4");
   for (int radius = 2; radius <= 98; radius += 4) {
     DrawCircle(160, 104, radius, static_cast<std::uint8_t>(32 + radius / 4));
@@ -111,7 +108,7 @@ void ShowCircles() {
 // A night-blue sky, a field of stars in the default palette's greys on it,
 // and a band of pixels plotted one by one in every colour of the palette.
 void ShowPixels() {
-  SetVideoMode(MODE_13H);
+  SetVideoMode(pc::MODE_13H);
   ClearBuffer(VgaScreen, 1);
   Caption("ClearBuffer, then PlotPixel: 12000\nstars and all 256 colours");
   for (int i = 0; i < 12000; ++i) {
@@ -135,7 +132,7 @@ void DrawBands() {
 }
 
 void ShowRamp(Palette* rainbow) {
-  SetVideoMode(MODE_13H);
+  SetVideoMode(pc::MODE_13H);
   // Blank while the bands are drawn, so they appear at once in their colours.
   BlankPalette();
   Caption("BuildRampPalette: 7 ramps, 8 keys");
@@ -211,7 +208,7 @@ void ShowCrossFade(const Palette* rainbow) {
 }
 
 void ShowClosing() {
-  SetVideoMode(MODE_TEXT);
+  SetVideoMode(pc::MODE_TEXT);
   pc::Printf("That was the toolkit:\n\n");
   pc::Printf("  surfaces   ClearBuffer, PlotPixel, DrawCircle, AwaitRetraceEnd\n");
   pc::Printf("  the DAC    ReadPalette, WritePalette, BlankPalette, CopyPalette\n");
