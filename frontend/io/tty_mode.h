@@ -2,7 +2,7 @@
 // Raw mode for a terminal on standard input, and putting it back. Raw here
 // means: no echo, no line editing, no signals from Ctrl+C (it arrives as the
 // byte 3, for the machine to treat as a break) or Ctrl+Z (the key reader
-// suspends, key_reader.h), no flow control, no CR to LF on input; output
+// suspends, suspend_key.h), no flow control, no CR to LF on input; output
 // processing stays on, so "\n" still starts a new line.
 
 #include <termios.h>
