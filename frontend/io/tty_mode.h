@@ -7,6 +7,8 @@
 
 #include <termios.h>
 
+#include <atomic>
+
 namespace frontend {
 
 class TtyMode {
@@ -30,7 +32,9 @@ class TtyMode {
   int fd_ = -1;
   termios saved_{};
   termios raw_mode_{};
-  volatile bool raw_ = false;
+  // Read by Restore at signal time, on whichever thread the fault struck: lock-free.
+  std::atomic<bool> raw_{false};
+  static_assert(std::atomic<bool>::is_always_lock_free);
   bool suspended_ = false;
 };
 
