@@ -13,8 +13,6 @@ set -u
 bin=$(realpath "$1") pngdump=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-program_pid=
-at_exit 'kill $program_pid'
 show_on_failure err attended/err
 
 start_xvfb display attended_display || die "an Xvfb did not start"

@@ -12,8 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
 . "$here/transcript_lib.sh"
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 0; }
-program_pid=
-at_exit 'kill $program_pid'
 show_on_failure err
 
 start_xvfb x_display || die "Xvfb did not start"

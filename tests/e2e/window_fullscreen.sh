@@ -10,8 +10,6 @@ set -u
 bin=$(realpath "$1") pngdump=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-program_pid=
-at_exit 'kill $program_pid'
 # Keys from the window only: standard input stays open and silent.
 open_keys
 

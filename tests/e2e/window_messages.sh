@@ -10,7 +10,6 @@ set -u
 bin=$(realpath "$1") xclose=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-program_pid=
 at_exit '[ -n "$program_pid" ] && kill -KILL $program_pid'
 err=$work/err out=$work/out
 

@@ -13,8 +13,8 @@ bin=$(realpath "$1") pngdump=$(realpath "$2") xclose=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/transcript_lib.sh"
 . "$here/x_lib.sh"
-program_pid= alone_pid=
-at_exit 'kill $program_pid $alone_pid'
+alone_pid=
+at_exit 'kill $alone_pid'
 show_on_failure err
 out=$work/out err=$work/err cap=$work/cap
 # The programs read a fifo that neither ends nor gives a key.

@@ -11,6 +11,7 @@
 work=$(mktemp -d)
 failed=0
 where=
+program_pid=         # the program a script has running now, if any: ended at exit
 declare -A xvfb_pid  # each Xvfb's pid, by the name of the variable that holds its display
 server_pids=()       # Xvfbs, window managers, weston: continued, then ended, at exit
 exit_steps=()        # the script's own, run first at exit (at_exit)
@@ -37,6 +38,7 @@ x_lib_cleanup() {
   local step pid
   set +u
   for step in "${exit_steps[@]}"; do eval "$step"; done 2>/dev/null
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   # A server a test left stopped (SIGSTOP) takes SIGTERM only once continued.
   for pid in "${server_pids[@]}"; do kill -CONT "$pid"; kill "$pid"; done 2>/dev/null
   # KEEP=1 keeps the work directory, to look at what a run left.
