@@ -21,9 +21,9 @@ failure_steps=()     # what die shows, in order (show_on_failure, at_failure)
 # unless they say otherwise, and set WAYLAND_DISPLAY themselves then.
 unset WAYLAND_DISPLAY
 
-# at_exit COMMAND: run at exit, before the servers are ended; the words are
-# read then, so `at_exit 'kill $program_pid'` ends the program running at
-# the time, if any.
+# at_exit COMMAND: run at exit, before the program and the servers are
+# ended; the words are read then, so `at_exit 'kill $other_pid'` ends the
+# one running at the time, if any.
 at_exit() { exit_steps+=("$*"); }
 # at_failure COMMAND: run by die after the failure's line.
 at_failure() { failure_steps+=("$*"); }
