@@ -14,8 +14,10 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
 
-# The third server is the one gone_server kills.
+# The third server is the one gone_server kills, in a subshell, which cannot
+# wait for it: this shell is not to report its end.
 start_xvfb DISPLAY late_display gone_display || die "an Xvfb did not start"
+disown "${xvfb_pid[gone_display]}"
 export DISPLAY
 # Mesa's shader cache writes on a thread of its own. The process's end
 # waits for every thread, and on a machine busy with disk work that write

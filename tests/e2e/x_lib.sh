@@ -84,8 +84,8 @@ ended_within() {
 # program that connects meanwhile (the next run of a test, on a loaded
 # machine) finds no server.
 start_xvfb() {
-  local name number ok=0
-  local -A answer
+  local name number fd ok=0
+  local -a answers=()
   for name; do
     rm -f "$work/$name.displayfd"
     mkfifo "$work/$name.displayfd"
@@ -94,20 +94,23 @@ start_xvfb() {
     xvfb_pid[$name]=$!
     server_pids+=($!)
     # Opened here, the pipe lets this server go on while the next starts.
-    exec {answer[$name]}<"$work/$name.displayfd"
+    exec {fd}<"$work/$name.displayfd"
+    answers+=("$fd")
   done
   for name; do
+    fd=${answers[0]}
+    answers=("${answers[@]:1}")
     # The server writes its display's number once it takes connections, and
     # a server that fails closes the pipe unwritten: the wait is no longer
     # than it needs to be. 20 s only tells one that never starts: it takes
     # a fifth of a second here, a few on a machine busy on every core.
-    if read -r -t 20 -u "${answer[$name]}" number && [ -n "$number" ]; then
+    if read -r -t 20 -u "$fd" number && [ -n "$number" ]; then
       printf -v "$name" ':%s' "$number"
     else
       ok=1
       at_failure "show $name.xvfb.log"
     fi
-    exec {answer[$name]}<&-
+    exec {fd}<&-
   done
   return "$ok"
 }
