@@ -26,10 +26,15 @@ wid=$(DISPLAY=$display window_named '^vgapoly-toolkit: ')
 in_13h() { [ "$(DISPLAY=$display xdotool getwindowname "$wid" 2>/dev/null)" = "vgapoly-toolkit: mode 13h" ]; }
 wait_for 100 in_13h || die "the window never showed mode 13h"
 
+# The keys go through the server's own input (XTEST) to the focused window,
+# as a keyboard's do: sent straight to the window (XSendEvent), one now and
+# then goes missing on a loaded machine. SDL may make the window afresh
+# before it shows it: the one to focus is the one shown.
 export DISPLAY=$attended_display
-attended=$(window_named '^vgapoly-toolkit: ')
-[ -n "$attended" ] || die "attended: no window appeared"
-for ((i = 0; i < 7; i++)); do xdotool key --window "$attended" space; done
+shown() { attended=$(xdotool search --onlyvisible --name '^vgapoly-toolkit: ' 2>/dev/null | head -1); [ -n "$attended" ]; }
+wait_for 100 shown || die "attended: no window appeared"
+xdotool windowfocus --sync "$attended" 2>/dev/null || die "attended: the window could not take the focus"
+for ((i = 0; i < 7; i++)); do xdotool key space; done
 title_is() { [ "$(xdotool getwindowname "$attended" 2>/dev/null)" = "$1" ]; }
 wait_for 400 title_is "vgapoly-toolkit: finished, press a key to close" ||
   die "attended: the window does not keep the final screen: '$(xdotool getwindowname "$attended")'"
@@ -38,7 +43,7 @@ sleep 1
 files=$(cd "$work/attended/cap" && echo *)
 [ "$files" = "01.png 02.png 03.png 04.png 05.png 06.png 07.png 08.png" ] || die "attended: captures $files"
 "$pngdump" "$work/attended/cap/08.png" | grep -q '^640x400 ' || die "attended: the final capture is no text screen"
-xdotool key --window "$attended" F12
+xdotool key F12
 shot=$work/attended/vgapoly-toolkit-0001.png
 wait_for 50 test -s "$shot" || die "attended: F12 at the final screen saved no vgapoly-toolkit-0001.png"
 [ "$("$pngdump" "$shot")" = "$("$pngdump" "$work/attended/cap/08.png")" ] ||
@@ -47,7 +52,7 @@ wait_for 20 title_is "vgapoly-toolkit: screenshot saved to vgapoly-toolkit-0001.
   die "attended: no word of the screenshot in the title bar: '$(xdotool getwindowname "$attended")'"
 [ "$(cat "$work/attended/err")" = "vgapoly-toolkit: screenshot saved to vgapoly-toolkit-0001.png" ] ||
   die "attended: standard error does not say it on a line of its own"
-xdotool key --window "$attended" x
+xdotool key x
 wait_for 30 test -s "$work/attended/status" || die "attended: a key did not close the window"
 [ "$(cat "$work/attended/status")" = 0 ] || die "attended: exit status $(cat "$work/attended/status")"
 grep -q '^The demo itself is vgapoly\.$' "$work/attended/out" || die "attended: no closing text on standard output"
