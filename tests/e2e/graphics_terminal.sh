@@ -60,15 +60,17 @@ terminal_pid=$!
 # A terminal niced below busy cores (kitty on software OpenGL above all) can
 # take tens of seconds to map its window; the bound only tells one that
 # never starts.
-wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$terminal_pid" 2>/dev/null | tail -1)
-[ -n "$wid" ] || { cat "$work/terminal.err"; die "no $terminal window appeared"; }
+wid=$(window_of "$terminal_pid" 600) || { cat "$work/terminal.err"; die "no $terminal window appeared"; }
 # No window manager gives it the focus, and the keys go where the focus is.
 xdotool windowfocus "$wid" 2>/dev/null
 key() { xdotool key "$1" 2>/dev/null; }
 
-wait_for 100 test -s "$work/cap/01.png" || die "the program did not reach the opening screen"
+# What the program writes and the keys it is sent both pass through the
+# terminal, niced and busy decoding pictures beside busy cores: a key can take
+# seconds to come through, so these bounds (30 s) only tell one that never does.
+wait_for 300 test -s "$work/cap/01.png" || die "the program did not reach the opening screen"
 key space
-wait_for 50 test -s "$work/cap/02.png" || die "no key reached the program"
+wait_for 300 test -s "$work/cap/02.png" || die "no key reached the program"
 # The title's caption, "Original line routine....", as the terminal shows
 # it: a box of lit pixels a text row high (not yet the opening text, which
 # the terminal may still show). Held to the picture of the pass below.
@@ -128,6 +130,6 @@ if [ -n "$image" ]; then
 fi
 
 key ctrl+c
-wait_for 50 test -s "$work/status" || die "Ctrl+C did not end the program"
+wait_for 300 test -s "$work/status" || die "Ctrl+C did not end the program (30 s, through the terminal as above)"
 [ "$(cat "$work/status")" -eq 130 ] || die "exit status $(cat "$work/status") after Ctrl+C, expected 130"
 echo "PASS: $terminal showed the frame"

@@ -94,10 +94,12 @@ grep -q '^Take a look\.\.\.\.\.$' "$out" || die "the opening text did not reach 
 
 # Ctrl+C and Ctrl+Break in the window are a break at the opening screen's key wait.
 # They are typed through the server's own input (XTEST) into the focused
-# window, as a keyboard's are. Sent to the window itself (XSendEvent, time
-# 0), keys are now and then dropped by SDL on a loaded machine, and a chord
-# whose window the break closes is left half sent when xdotool gives up at
-# the error.
+# window, as a keyboard's are, and xdotool must have typed the whole chord,
+# releases too. With `key --window` xdotool types through XTEST as well when
+# the window has the focus, but gives up at the BadWindow of a window the
+# break has closed, with the chord's keys still held down in the server: the
+# next program's window then takes their repeats as keys typed, and goes on
+# past its opening screen before its own break comes.
 shown() { wid=$(xdotool search --onlyvisible --name '^vgapoly: ' 2>/dev/null | head -1); [ -n "$wid" ]; }
 for keys in ctrl+c ctrl+Pause; do
   : >"$err"
@@ -107,7 +109,7 @@ for keys in ctrl+c ctrl+Pause; do
   wait_for 100 shown || die "$keys: no window appeared"
   wait_for 50 grep -q 'Take a look' "$out" || die "$keys: the opening text never came"
   xdotool windowfocus --sync "$wid" 2>/dev/null || die "$keys: the window could not take the focus"
-  xdotool key "$keys"
+  xdotool key "$keys" || die "$keys: xdotool could not type the whole chord"
   wait "$program_pid"
   status=$?
   program_pid=

@@ -194,3 +194,17 @@ window_named() {
   done
   return 1
 }
+
+# window_of PID TENTHS: the id of the last visible window of process PID,
+# once there is one (TENTHS tenths of a second at most). As with
+# window_named, xdotool gives up at any X error, so it is asked again; a
+# single `search --sync` ends early, and empty, at the first one.
+window_of() {
+  local i wid
+  for ((i = 0; i < $2; i++)); do
+    wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
