@@ -1,6 +1,6 @@
 # The two commands of the README, and a few more for developers.
 #   make run    install what is missing, build vgapoly (Release) and start it
-#   make test   install what is missing, build, and run every test (Release, then the asan build,
+#   make test   install what is missing, build, and run every test (Release, and beside them the asan build,
 #               which repeats the scripts where the sanitizers can find more, and adds the fuzz
 #               targets, 30 seconds each, and the soak run); both builds' tests run either way
 #   make fuzz   the fuzz targets in the asan build for FUZZ_SECONDS each (600), side by side
@@ -71,24 +71,20 @@ package: deps
 	  -e 's/^CPack: Create package$$/  making the .deb .../p'" || { cat build/package.log; exit 1; }
 	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/package: \1/p' build/package.log
 
-# The tests run TEST_JOBS side by side: most of an end-to-end script's time
-# is the program's two timed passes, which take ten seconds however busy the
-# cores are, so twice as many as there are cores (4 at least, 16 at most)
-# finish sooner without making any of them wait longer. Both builds' tests
-# run, whatever the first's say, and the result is theirs together.
+# Each build's tests run TEST_JOBS side by side: most of an end-to-end
+# script's time is the program's two timed passes, which take ten seconds
+# however busy the cores are, so twice as many as there are cores (4 at least,
+# 16 at most) finish sooner without making any of them wait longer. The
+# Release build's tests run while the asan build compiles, for the same reason
+# (scripts/test-both.sh). Both builds' tests run, whatever the other's say,
+# and the result is theirs together.
 TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 2 )); [ $$j -lt 4 ] && j=4; [ $$j -gt 16 ] && j=16; echo $$j)
+export TEST_JOBS
 
 test: test-deps web
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
-	@ctest --preset release -j $(TEST_JOBS); echo $$? >build/test-release.status
-	cmake --preset asan
-	cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan -j $(TEST_JOBS); echo $$? >build/test-asan.status
-	@release=$$(cat build/test-release.status) asan=$$(cat build/test-asan.status); \
-	  word() { [ "$$1" = 0 ] && echo passed || echo FAILED; }; \
-	  echo "make test: the Release build's tests $$(word $$release), the asan build's $$(word $$asan)"; \
-	  [ "$$release" = 0 ] && [ "$$asan" = 0 ]
+	@scripts/test-both.sh
 
 # Each target goes on from the corpus its last run left in build/asan/tests/fuzz/NAME/corpus;
 # a finding is left beside it, with the fuzzer's log.

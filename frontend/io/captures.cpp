@@ -17,33 +17,15 @@
 namespace frontend {
 namespace {
 
-class CaptureHost final : public FrontEnd {
+// The directory the captures go to, and how they have fared.
+class CaptureDir {
  public:
-  CaptureHost(std::unique_ptr<FrontEnd> inner, std::string dir, int dir_fd)
-      : inner_(std::move(inner)), dir_(std::move(dir)), dir_fd_(dir_fd) {}
-  ~CaptureHost() override { ::close(dir_fd_); }
+  CaptureDir(std::string dir, int dir_fd) : dir_(std::move(dir)), dir_fd_(dir_fd) {}
+  ~CaptureDir() { ::close(dir_fd_); }
+  CaptureDir(const CaptureDir&) = delete;
+  CaptureDir& operator=(const CaptureDir&) = delete;
 
-  void Console(std::string_view cp437) override { inner_->Console(cp437); }
-  void ModeSet(std::uint8_t mode) override { inner_->ModeSet(mode); }
-  void KeyWait(const pc::ScreenState& screen) override {
-    Save(screen);
-    inner_->KeyWait(screen);
-  }
-  void Ended(const pc::ScreenState& screen) override {
-    Save(screen);
-    inner_->Ended(screen);
-  }
-  void Start(pc::Machine& machine) override { inner_->Start(machine); }
-  void Stop() override { inner_->Stop(); }
-  void EmergencyRestore() override { inner_->EmergencyRestore(); }
-  void Suspend() override { inner_->Suspend(); }
-  void Resume() override { inner_->Resume(); }
-  int FailureStatus() const override {
-    if (const int status = inner_->FailureStatus(); status != 0) return status;
-    return failed_ ? pc::EXIT_CAPTURE_FAILED : 0;
-  }
-
- private:
+  // `screen` as the next capture; a failure is said, and remembered.
   void Save(const pc::ScreenState& screen) {
     char name[32];
     std::snprintf(name, sizeof name, "%02d.png", ++waits_);
@@ -61,12 +43,44 @@ class CaptureHost final : public FrontEnd {
       Notice("capture not saved to " + Printable(dir_) + "/" + name + ": " + error);
     }
   }
+  // Some capture of the run could not be saved.
+  bool Failed() const { return failed_; }
 
-  std::unique_ptr<FrontEnd> inner_;
+ private:
   std::string dir_;
   int dir_fd_;
   int waits_ = 0;
   bool failed_ = false;
+};
+
+class CaptureHost final : public FrontEnd {
+ public:
+  CaptureHost(std::unique_ptr<FrontEnd> inner, std::string dir, int dir_fd)
+      : inner_(std::move(inner)), captures_(std::move(dir), dir_fd) {}
+
+  void Console(std::string_view cp437) override { inner_->Console(cp437); }
+  void ModeSet(std::uint8_t mode) override { inner_->ModeSet(mode); }
+  void KeyWait(const pc::ScreenState& screen) override {
+    captures_.Save(screen);
+    inner_->KeyWait(screen);
+  }
+  void Ended(const pc::ScreenState& screen) override {
+    captures_.Save(screen);
+    inner_->Ended(screen);
+  }
+  void Start(pc::Machine& machine) override { inner_->Start(machine); }
+  void Stop() override { inner_->Stop(); }
+  void EmergencyRestore() override { inner_->EmergencyRestore(); }
+  void Suspend() override { inner_->Suspend(); }
+  void Resume() override { inner_->Resume(); }
+  int FailureStatus() const override {
+    if (const int status = inner_->FailureStatus(); status != 0) return status;
+    return captures_.Failed() ? pc::EXIT_CAPTURE_FAILED : 0;
+  }
+
+ private:
+  std::unique_ptr<FrontEnd> inner_;
+  CaptureDir captures_;
 };
 
 }  // namespace

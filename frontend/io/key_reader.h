@@ -1,27 +1,21 @@
 #pragma once
 // The thread that reads standard input into the machine's key queue, shared
-// by the front ends. From a terminal (in raw mode) the bytes go through the
-// escape parser; from a file or a pipe they are the key codes as they stand.
-// At the end of the input, or when it cannot be read, the machine is told no
-// more keys will come, so every key wait passes. F12 saves a screenshot, on
-// a thread of its own (screenshot.h), and the terminal's suspend character
-// stops the process as it would in cooked mode.
-//
-// The queue holds a few keys only (pc::DosConsole::TYPE_AHEAD_KEYS), so what
-// the reader does when it is full depends on who types. A file or a pipe is
-// a script: every byte counts, so the reader keeps what it has read, stops
-// reading and sleeps until the program takes a key; memory stays flat and
-// no core spins, however much input waits. A terminal is a person: the
-// reader goes on reading, so that Ctrl+C still breaks at once, and the keys
-// typed or pasted beyond the buffer are lost, as on a PC.
+// by the front ends. It does its jobs on one poll, each job a part of its
+// own: the input's bytes as keys (key_source.h), F12's screenshots on a
+// thread of their own (screenshot_queue.h), the terminal's suspend character
+// (suspend_key.h), and, where it is asked to, standard output watched for a
+// hang-up (hang_up_watch.h).
 
-#include <cstddef>
 #include <cstdint>
 #include <thread>
 #include <vector>
 
-#include "frontend/io/key_parser.h"
-#include "frontend/io/screenshot.h"
+#include "frontend/io/hang_up_watch.h"
+#include "frontend/io/key_source.h"
+#include "frontend/io/keys.h"
+#include "frontend/io/screenshot_queue.h"
+#include "frontend/io/suspend_key.h"
+#include "frontend/io/wake_pipe.h"
 #include "pc/machine.h"
 
 namespace frontend {
@@ -40,9 +34,9 @@ class KeyReader {
   // a whole pass away.
   void Start(pc::Machine& machine, int fd, bool parse_escapes, int output_fd = -1);
   // From a terminal, `code` (the terminal's suspend character, Ctrl+Z as a
-  // rule) suspends the process, as the terminal would in cooked mode: it is
-  // sent SIGTSTP, which the host's signal thread takes. Before Start.
-  void SuspendOn(std::uint8_t code) { suspend_code_ = code; }
+  // rule) suspends the process, as the terminal would in cooked mode. Before
+  // Start.
+  void SuspendOn(std::uint8_t code) { suspend_key_.Set(code); }
   // From a terminal, keys the front end read itself before the reader
   // began (while it waited for the terminal to answer a question): the
   // thread delivers them first, as if it had read them. Before Start.
@@ -53,25 +47,15 @@ class KeyReader {
  private:
   void Run();
   void Deliver(const std::vector<KeyInput>& inputs);
-  void QueueHeld();
-  void EndOfInput();
 
   pc::Machine* machine_ = nullptr;
-  int fd_ = -1;
-  bool parse_escapes_ = false;
-  int output_fd_ = -1;
-  int suspend_code_ = -1;   // none
-  int wake_[2] = {-1, -1};  // a byte here stops the thread
-  int room_[2] = {-1, -1};  // a byte here: the program took a key from a full queue
-  std::thread thread_;
-  KeyParser parser_;
   std::vector<KeyInput> typed_ahead_;  // delivered first
-  // What was read from a file or a pipe: bytes [held_from_, held_to_) are
-  // still to be queued.
-  std::uint8_t buffer_[256] = {};
-  std::size_t held_from_ = 0;
-  std::size_t held_to_ = 0;
+  KeySource source_;
+  HangUpWatch hang_up_;
+  SuspendKey suspend_key_;
   ScreenshotQueue screenshots_;
+  WakePipe wake_;  // a byte here stops the thread
+  std::thread thread_;
 };
 
 }  // namespace frontend

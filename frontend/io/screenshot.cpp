@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -86,39 +87,6 @@ void SaveScreenshot(const pc::ScreenState& screen) {
   }
   next_number.number = 1;  // all taken: the next one looks again, for a name since freed
   Notice("screenshot not saved: " + ScreenshotName(1) + " to " + ScreenshotName(MAX_SCREENSHOTS) + " all exist");
-}
-
-void ScreenshotQueue::Press(pc::Machine& machine) {
-  std::lock_guard lock(mutex_);
-  if (stopping_) return;
-  machine_ = &machine;
-  ++pending_;
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-  changed_.notify_one();
-}
-
-void ScreenshotQueue::Stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    pending_ = 0;
-  }
-  changed_.notify_one();
-  if (thread_.joinable()) thread_.join();
-}
-
-void ScreenshotQueue::Run() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || pending_ > 0; });
-    if (stopping_) return;
-    --pending_;
-    pc::Machine& machine = *machine_;
-    lock.unlock();
-    pc::SnapshotHandle screen;
-    if (FreshScreen(machine, screen, SCREENSHOT_WAIT_MS)) SaveScreenshot(*screen);
-    lock.lock();
-  }
 }
 
 }  // namespace frontend

@@ -2,11 +2,8 @@
 // F12 in any front end: the screen as it shows now, saved as a PNG to the
 // first free NAME-NNNN.png in the working directory, NAME the command's
 // (vgapoly-0001.png, vgapoly-toolkit-0001.png), never overwriting a file.
-// (--capture DIR, which saves every screen, is captures.h.)
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+// (--capture DIR, which saves every screen, is captures.h; F12 on a thread
+// of its own, screenshot_queue.h.)
 
 #include "pc/machine.h"
 #include "pc/screen_state.h"
@@ -28,32 +25,5 @@ bool FreshScreen(pc::Machine& machine, pc::SnapshotHandle& out, int timeout_ms);
 // program goes on either way. The names taken are looked at once, by the
 // first screenshot in a directory; the next ones go on from there.
 void SaveScreenshot(const pc::ScreenState& screen);
-
-// F12 for a front end whose key thread must stay free: a break typed behind
-// a row of F12s (a key held down) is served at once, not after the files.
-// Each press is counted, and a thread of its own saves the screen the
-// machine shows, once for each, in turn.
-class ScreenshotQueue {
- public:
-  ScreenshotQueue() = default;
-  ScreenshotQueue(const ScreenshotQueue&) = delete;
-  ScreenshotQueue& operator=(const ScreenshotQueue&) = delete;
-  ~ScreenshotQueue() { Stop(); }
-
-  void Press(pc::Machine& machine);
-  // Finishes the screenshot being saved and drops the presses not served
-  // yet: the program has ended. Safe to call twice.
-  void Stop();
-
- private:
-  void Run();
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  pc::Machine* machine_ = nullptr;
-  int pending_ = 0;
-  bool stopping_ = false;
-  std::thread thread_;
-};
 
 }  // namespace frontend

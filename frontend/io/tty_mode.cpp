@@ -22,8 +22,9 @@ bool TtyMode::EnterRaw(int fd) {
 }
 
 void TtyMode::Restore() {
-  if (!raw_) return;
-  raw_ = false;
+  // Taken and cleared at once, so a restore at signal time and one on the
+  // program's thread put the mode back once between them.
+  if (!raw_.exchange(false)) return;
   // Now, not after the output drains: a terminal that no longer reads must
   // not keep the program from ending. Keys typed but unread are dropped, so
   // they do not spill into the shell.

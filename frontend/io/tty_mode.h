@@ -2,10 +2,12 @@
 // Raw mode for a terminal on standard input, and putting it back. Raw here
 // means: no echo, no line editing, no signals from Ctrl+C (it arrives as the
 // byte 3, for the machine to treat as a break) or Ctrl+Z (the key reader
-// suspends, key_reader.h), no flow control, no CR to LF on input; output
+// suspends, suspend_key.h), no flow control, no CR to LF on input; output
 // processing stays on, so "\n" still starts a new line.
 
 #include <termios.h>
+
+#include <atomic>
 
 namespace frontend {
 
@@ -30,7 +32,9 @@ class TtyMode {
   int fd_ = -1;
   termios saved_{};
   termios raw_mode_{};
-  volatile bool raw_ = false;
+  // Read by Restore at signal time, on whichever thread the fault struck: lock-free.
+  std::atomic<bool> raw_{false};
+  static_assert(std::atomic<bool>::is_always_lock_free);
   bool suspended_ = false;
 };
 

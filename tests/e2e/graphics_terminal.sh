@@ -17,25 +17,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
 command -v "${terminal%-*}" >/dev/null || { echo "SKIP: ${terminal%-*} is not installed"; exit 0; }
 command -v script >/dev/null || { echo "SKIP: script (util-linux) is not installed"; exit 0; }
-work=$(mktemp -d)
-xvfb_pid= terminal_pid=
-cleanup() {
-  for pid in $terminal_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
-  [ -n "${KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- stderr:"; cat "$work/err" 2>/dev/null
-  [ -f "$work/shot.xwd" ] && echo "--- picture_match: $("$picture_match" "$work/shot.xwd" "$work/cap/03.png" 2>&1)"
-  exit 1
-}
+terminal_pid=
+at_exit 'kill $terminal_pid'
+show_on_failure err
+at_failure '[ -f "$work/shot.xwd" ] && echo "--- picture_match: $("$picture_match" "$work/shot.xwd" "$work/cap/03.png" 2>&1)"'
 
-start_xvfb "$work/display"
-xvfb_pid=$!
-DISPLAY=$(display_in "$work/display") || fail "Xvfb did not start"
+start_xvfb DISPLAY || die "Xvfb did not start"
 export DISPLAY
-unset WAYLAND_DISPLAY
 
 # script(1) sits between the terminal and the program, keeping what the
 # program sent; the terminal's answers pass through it both ways.
@@ -66,21 +54,23 @@ case $terminal in
       kitty --config NONE -o initial_window_width=800 -o initial_window_height=600 \
       -o background=#000000 -o window_padding_width=0 "$work/run.sh" 2>"$work/terminal.err" &
     image='\e_Ga=T' ;;
-  *) fail "no such terminal: $terminal" ;;
+  *) die "no such terminal: $terminal" ;;
 esac
 terminal_pid=$!
 # A terminal niced below busy cores (kitty on software OpenGL above all) can
 # take tens of seconds to map its window; the bound only tells one that
 # never starts.
-wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$terminal_pid" 2>/dev/null | tail -1)
-[ -n "$wid" ] || { cat "$work/terminal.err"; fail "no $terminal window appeared"; }
+wid=$(window_of "$terminal_pid" 600) || { cat "$work/terminal.err"; die "no $terminal window appeared"; }
 # No window manager gives it the focus, and the keys go where the focus is.
 xdotool windowfocus "$wid" 2>/dev/null
 key() { xdotool key "$1" 2>/dev/null; }
 
-wait_for 100 test -s "$work/cap/01.png" || fail "the program did not reach the opening screen"
+# What the program writes and the keys it is sent both pass through the
+# terminal, niced and busy decoding pictures beside busy cores: a key can take
+# seconds to come through, so these bounds (30 s) only tell one that never does.
+wait_for 300 test -s "$work/cap/01.png" || die "the program did not reach the opening screen"
 key space
-wait_for 50 test -s "$work/cap/02.png" || fail "no key reached the program"
+wait_for 300 test -s "$work/cap/02.png" || die "no key reached the program"
 # The title's caption, "Original line routine....", as the terminal shows
 # it: a box of lit pixels a text row high (not yet the opening text, which
 # the terminal may still show). Held to the picture of the pass below.
@@ -97,16 +87,16 @@ caption_shown() {
 # taken more than five seconds, so the bounds on what it shows (30 s) only
 # tell a picture that never comes.
 if [ -n "$image" ]; then
-  wait_for 300 caption_shown || fail "the $terminal shows no caption at the title: $caption"
+  wait_for 300 caption_shown || die "the $terminal shows no caption at the title: $caption"
 fi
 key space
-wait_for 200 test -s "$work/cap/03.png" || fail "pass 1 did not end"
+wait_for 200 test -s "$work/cap/03.png" || die "pass 1 did not end"
 if [ -n "$image" ]; then
-  grep -qaP "$image" "$work/sent" || fail "no $terminal image in what the program sent"
+  grep -qaP "$image" "$work/sent" || die "no $terminal image in what the program sent"
   least_close=0.85
 else
-  grep -qaP '\eP[0-9;]*q' "$work/sent" && fail "sixels sent to a terminal that has none"
-  grep -qa '▀\|▄\|█' "$work/sent" || fail "no picture in block symbols sent"
+  grep -qaP '\eP[0-9;]*q' "$work/sent" && die "sixels sent to a terminal that has none"
+  grep -qa '▀\|▄\|█' "$work/sent" || die "no picture in block symbols sent"
   least_close=0
 fi
 
@@ -120,7 +110,7 @@ shown_right() {
   # but where the scaled picture blends an edge.
   awk -v s="$shape" -v c="$close" -v least="$least_close" 'BEGIN { exit !(s > 1.27 && s < 1.40 && c >= least) }'
 }
-wait_for 300 shown_right || fail "the $terminal picture is not the frame: $verdict"
+wait_for 300 shown_right || die "the $terminal picture is not the frame: $verdict"
 echo "$terminal: $verdict"
 
 # The picture whole from its top row: an image that reached the terminal's
@@ -135,11 +125,11 @@ if [ -n "$image" ]; then
   # A frame row is picture_h / 200 pixels of the shot; a scaled edge may blur by one.
   awk -v py="$picture_y" -v ph="$picture_h" -v cy="$caption_y" -v ch="$caption_h" -v fy="$frame_y" -v fh="$frame_h" \
     'BEGIN { row = ph / 200; exit !(cy - py >= (fy - 1) * row - 1 && cy - py <= (fy + 1) * row + 1 && ch >= (fh - 1) * row) }' ||
-    fail "the $terminal caption is not whole at the picture's top: caption $caption; picture $verdict; in the frame rows $frame_y + $frame_h"
+    die "the $terminal caption is not whole at the picture's top: caption $caption; picture $verdict; in the frame rows $frame_y + $frame_h"
   echo "$terminal: caption $caption"
 fi
 
 key ctrl+c
-wait_for 50 test -s "$work/status" || fail "Ctrl+C did not end the program"
-[ "$(cat "$work/status")" -eq 130 ] || fail "exit status $(cat "$work/status") after Ctrl+C, expected 130"
+wait_for 300 test -s "$work/status" || die "Ctrl+C did not end the program (30 s, through the terminal as above)"
+[ "$(cat "$work/status")" -eq 130 ] || die "exit status $(cat "$work/status") after Ctrl+C, expected 130"
 echo "PASS: $terminal showed the frame"

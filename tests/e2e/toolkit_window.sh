@@ -13,70 +13,54 @@ set -u
 bin=$(realpath "$1") pngdump=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-work=$(mktemp -d)
-socket="vgapoly-e2e-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-xvfb_pid= attended_xvfb_pid= program_pid=
-cleanup() {
-  tm kill-server 2>/dev/null
-  for pid in $program_pid $xvfb_pid $attended_xvfb_pid; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; for f in err attended/err; do echo "--- $f:"; cat "$work/$f" 2>/dev/null; done; exit 1; }
+show_on_failure err attended/err
 
-start_xvfb "$work/display"
-xvfb_pid=$!
-start_xvfb "$work/attended_display"
-attended_xvfb_pid=$!
-display=$(display_in "$work/display") || fail "Xvfb did not start"
-attended_display=$(display_in "$work/attended_display") || fail "the second Xvfb did not start"
-unset WAYLAND_DISPLAY
+start_xvfb display attended_display || die "an Xvfb did not start"
+start_attended "$attended_display" --display=window --capture cap
 
-mkdir "$work/attended"
-tm new-session -d -s e2e -x 80 -y 24 "cd $work/attended && DISPLAY=$attended_display $bin --display=window \
---capture cap >out 2>err; echo \$? >status; sleep 60"
-
-cd "$work" || fail "no work directory"
+cd "$work" || die "no work directory"
 DISPLAY=$display "$bin" --display=window </dev/null >"$work/out" 2>"$work/err" &
 program_pid=$!
 wid=$(DISPLAY=$display window_named '^vgapoly-toolkit: ')
-[ -n "$wid" ] || fail "no window named for the program appeared"
+[ -n "$wid" ] || die "no window named for the program appeared"
 in_13h() { [ "$(DISPLAY=$display xdotool getwindowname "$wid" 2>/dev/null)" = "vgapoly-toolkit: mode 13h" ]; }
-wait_for 100 in_13h || fail "the window never showed mode 13h"
+wait_for 100 in_13h || die "the window never showed mode 13h"
 
+# The keys go through the server's own input (XTEST) to the focused window,
+# as a keyboard's do: sent straight to the window (XSendEvent), one now and
+# then goes missing on a loaded machine. SDL may make the window afresh
+# before it shows it: the one to focus is the one shown.
 export DISPLAY=$attended_display
-attended=$(window_named '^vgapoly-toolkit: ')
-[ -n "$attended" ] || fail "attended: no window appeared"
-for ((i = 0; i < 7; i++)); do xdotool key --window "$attended" space; done
+shown() { attended=$(xdotool search --onlyvisible --name '^vgapoly-toolkit: ' 2>/dev/null | head -1); [ -n "$attended" ]; }
+wait_for 100 shown || die "attended: no window appeared"
+xdotool windowfocus --sync "$attended" 2>/dev/null || die "attended: the window could not take the focus"
+for ((i = 0; i < 7; i++)); do xdotool key space; done
 title_is() { [ "$(xdotool getwindowname "$attended" 2>/dev/null)" = "$1" ]; }
 wait_for 400 title_is "vgapoly-toolkit: finished, press a key to close" ||
-  fail "attended: the window does not keep the final screen: '$(xdotool getwindowname "$attended")'"
+  die "attended: the window does not keep the final screen: '$(xdotool getwindowname "$attended")'"
 sleep 1
-[ -e "$work/attended/status" ] && fail "attended: the program ended without a key, status $(cat "$work/attended/status")"
+[ -e "$work/attended/status" ] && die "attended: the program ended without a key, status $(cat "$work/attended/status")"
 files=$(cd "$work/attended/cap" && echo *)
-[ "$files" = "01.png 02.png 03.png 04.png 05.png 06.png 07.png 08.png" ] || fail "attended: captures $files"
-"$pngdump" "$work/attended/cap/08.png" | grep -q '^640x400 ' || fail "attended: the final capture is no text screen"
-xdotool key --window "$attended" F12
+[ "$files" = "01.png 02.png 03.png 04.png 05.png 06.png 07.png 08.png" ] || die "attended: captures $files"
+"$pngdump" "$work/attended/cap/08.png" | grep -q '^640x400 ' || die "attended: the final capture is no text screen"
+xdotool key F12
 shot=$work/attended/vgapoly-toolkit-0001.png
-wait_for 50 test -s "$shot" || fail "attended: F12 at the final screen saved no vgapoly-toolkit-0001.png"
+wait_for 50 test -s "$shot" || die "attended: F12 at the final screen saved no vgapoly-toolkit-0001.png"
 [ "$("$pngdump" "$shot")" = "$("$pngdump" "$work/attended/cap/08.png")" ] ||
-  fail "attended: the window's final screen is not the one captured last"
+  die "attended: the window's final screen is not the one captured last"
 wait_for 20 title_is "vgapoly-toolkit: screenshot saved to vgapoly-toolkit-0001.png" ||
-  fail "attended: no word of the screenshot in the title bar: '$(xdotool getwindowname "$attended")'"
+  die "attended: no word of the screenshot in the title bar: '$(xdotool getwindowname "$attended")'"
 [ "$(cat "$work/attended/err")" = "vgapoly-toolkit: screenshot saved to vgapoly-toolkit-0001.png" ] ||
-  fail "attended: standard error does not say it on a line of its own"
-xdotool key --window "$attended" x
-wait_for 30 test -s "$work/attended/status" || fail "attended: a key did not close the window"
-[ "$(cat "$work/attended/status")" = 0 ] || fail "attended: exit status $(cat "$work/attended/status")"
-grep -q '^The demo itself is vgapoly\.$' "$work/attended/out" || fail "attended: no closing text on standard output"
+  die "attended: standard error does not say it on a line of its own"
+xdotool key x
+wait_for 30 test -s "$work/attended/status" || die "attended: a key did not close the window"
+[ "$(cat "$work/attended/status")" = 0 ] || die "attended: exit status $(cat "$work/attended/status")"
+grep -q '^The demo itself is vgapoly\.$' "$work/attended/out" || die "attended: no closing text on standard output"
 
-wait_for 400 sh -c "! kill -0 $program_pid 2>/dev/null" || fail "the run did not end"
-wait "$program_pid"
-status=$?
+ended_within 400 "$program_pid" || die "the run did not end"
 program_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q '^That was the toolkit:$' "$work/out" || fail "no closing text on standard output"
-grep -q '^The demo itself is vgapoly\.$' "$work/out" || fail "closing text cut short"
-[ -s "$work/err" ] && fail "something on standard error"
+[ "$status" -eq 0 ] || die "exit status $status"
+grep -q '^That was the toolkit:$' "$work/out" || die "no closing text on standard output"
+grep -q '^The demo itself is vgapoly\.$' "$work/out" || die "closing text cut short"
+[ -s "$work/err" ] && die "something on standard error"
 echo PASS

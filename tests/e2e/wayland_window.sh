@@ -12,48 +12,25 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
 . "$here/transcript_lib.sh"
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 0; }
-work=$(mktemp -d)
-xvfb_pid= weston_pid= program_pid=
-cleanup() {
-  exec 4>&-
-  for pid in $program_pid $weston_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- stderr:"; cat "$work/err" 2>/dev/null
-  echo "--- weston:"; tail -20 "$work/weston.log" 2>/dev/null
-  exit 1
-}
+show_on_failure err
 
-start_xvfb "$work/display"
-xvfb_pid=$!
-x_display=$(display_in "$work/display") || fail "Xvfb did not start"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# A black desktop with no panel, so that the picture is all that is lit.
-printf '[shell]\nbackground-color=0xff000000\npanel-position=none\n' >"$work/weston.ini"
-DISPLAY=$x_display weston --backend=x11-backend.so --use-pixman --config="$work/weston.ini" \
-  --socket=vgapoly-e2e --width=1024 --height=768 --idle-time=0 --debug >"$work/weston.log" 2>&1 &
-weston_pid=$!
-wait_for 100 test -S "$XDG_RUNTIME_DIR/vgapoly-e2e" || fail "weston did not start"
+start_xvfb x_display || die "Xvfb did not start"
+start_weston "$x_display" || die "weston did not start"
 
-mkfifo "$work/keys"
-exec 4<>"$work/keys"
+open_keys
 mkdir "$work/run" "$work/shots"
-(cd "$work/run" && exec env -u DISPLAY WAYLAND_DISPLAY=vgapoly-e2e SDL_VIDEODRIVER=wayland \
+(cd "$work/run" && exec env -u DISPLAY WAYLAND_DISPLAY=$weston_socket SDL_VIDEODRIVER=wayland \
    SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 "$bin" --display=window --capture "$work/cap" \
    <"$work/keys" >"$work/out" 2>"$work/err" 4>&-) &
 program_pid=$!
-wait_for 100 test -s "$work/cap/01.png" || fail "the window did not reach the opening screen"
+wait_for 100 test -s "$work/cap/01.png" || die "the window did not reach the opening screen"
 printf '  ' >&4
-wait_for 200 test -s "$work/cap/03.png" || fail "pass 1 did not end"
+wait_for 200 test -s "$work/cap/03.png" || die "pass 1 did not end"
 
 verdict=
 shown_right() {
   rm -f "$work/shots"/*.png
-  (cd "$work/shots" && WAYLAND_DISPLAY=vgapoly-e2e weston-screenshooter >/dev/null 2>&1)
+  (cd "$work/shots" && WAYLAND_DISPLAY=$weston_socket weston-screenshooter >/dev/null 2>&1)
   local shot
   shot=$(ls "$work/shots"/*.png 2>/dev/null | head -1)
   [ -n "$shot" ] || return 1
@@ -61,15 +38,13 @@ shown_right() {
   read -r _ _ _ _ _ _ shape _ _ _ close <<<"$verdict"
   awk -v s="$shape" -v c="$close" 'BEGIN { exit !(s > 1.31 && s < 1.36 && c >= 0.95) }'
 }
-wait_for 50 shown_right || fail "weston's screenshot is not the frame: ${verdict:-no screenshot}"
+wait_for 50 shown_right || die "weston's screenshot is not the frame: ${verdict:-no screenshot}"
 echo "weston: $verdict"
 
 exec 4>&-
-wait_for 300 sh -c "! kill -0 $program_pid 2>/dev/null" || fail "the run did not end once its input had"
-wait "$program_pid"
-status=$?
+ended_within 300 "$program_pid" || die "the run did not end once its input had"
 program_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
-check_transcript "$work/out" || fail "not the transcript"
-[ -s "$work/err" ] && fail "something on standard error"
+[ "$status" -eq 0 ] || die "exit status $status"
+check_transcript "$work/out" || die "not the transcript"
+[ -s "$work/err" ] && die "something on standard error"
 echo "PASS: the window on Wayland (counts ${counts[*]})"

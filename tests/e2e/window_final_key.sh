@@ -13,24 +13,12 @@ bin=$(realpath "$1")
 runs=${RUNS:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-work=$(mktemp -d)
-socket="vgapoly-e2e-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-xvfb_pid= busy=
-cleanup() {
-  tm kill-server 2>/dev/null
-  for pid in $busy $xvfb_pid; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-run=0
-fail() { echo "FAIL: run $run: $*"; echo "--- err:"; cat "$work/err" 2>/dev/null; exit 1; }
+busy=
+at_exit 'kill $busy'
+show_on_failure err
 
-start_xvfb "$work/display"
-xvfb_pid=$!
-display=$(display_in "$work/display") || fail "Xvfb did not start"
-export DISPLAY=$display
-unset WAYLAND_DISPLAY
+start_xvfb DISPLAY || die "Xvfb did not start"
+export DISPLAY
 
 cores=$(nproc)
 for ((i = 0; i < (cores < 4 ? cores : 4); i++)); do
@@ -38,28 +26,29 @@ for ((i = 0; i < (cores < 4 ? cores : 4); i++)); do
   busy="$busy $!"
 done
 
-tm new-session -d -s e2e -x 80 -y 24
+start_pane
 # SDL may make the window afresh for its renderer before showing it: the
 # one to send keys to is the one shown.
 shown_window() { wid=$(xdotool search --onlyvisible --name '^vgapoly-toolkit: ' 2>/dev/null | head -1); [ -n "$wid" ]; }
 title_is() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 no_window() { ! xdotool search --name '^vgapoly-toolkit: ' >/dev/null 2>&1; }
 for ((run = 1; run <= runs; run++)); do
+  where="run $run"
   rm -f "$work/status" "$work/err"
   tm send-keys -t e2e "cd $work && $bin --display=window >out 2>err; echo \$? >status" Enter
   # The bounds below are loose for a loaded, sanitized build: a run takes
   # under a second on an idle machine.
   wid=
-  wait_for 300 shown_window || fail "no window appeared"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || fail "the window could not take the focus"
+  wait_for 300 shown_window || die "no window appeared"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || die "the window could not take the focus"
   for ((i = 0; i < 7; i++)); do xdotool key space; done
   wait_for 300 title_is "vgapoly-toolkit: finished, press a key to close" ||
-    fail "the window never came to its final screen: '$(xdotool getwindowname "$wid" 2>/dev/null)'"
+    die "the window never came to its final screen: '$(xdotool getwindowname "$wid" 2>/dev/null)'"
   xdotool key x
-  wait_for 300 test -s "$work/status" || fail "the key at the final screen did not end the run"
-  [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
-  [ -s "$work/err" ] && fail "something on standard error"
+  wait_for 300 test -s "$work/status" || die "the key at the final screen did not end the run"
+  [ "$(cat "$work/status")" = 0 ] || die "exit status $(cat "$work/status")"
+  [ -s "$work/err" ] && die "something on standard error"
   # The next run's window must not be taken for this one's.
-  wait_for 100 no_window || fail "the window stayed"
+  wait_for 100 no_window || die "the window stayed"
 done
 echo "PASS: $runs runs"

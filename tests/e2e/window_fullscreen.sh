@@ -10,18 +10,8 @@ set -u
 bin=$(realpath "$1") pngdump=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-work=$(mktemp -d)
-xvfb_pid= wm_pid= program_pid=
-cleanup() {
-  exec 4>&-
-  for pid in $program_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $where: $*"; exit 1; }
 # Keys from the window only: standard input stays open and silent.
-mkfifo "$work/keys"
-exec 4<>"$work/keys"
+open_keys
 
 geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
   /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'; }
@@ -41,13 +31,13 @@ shown() {
     [ $((y + h)) -le $((by + bh * 8 / 200 + 2)) ]
 }
 full_screen() { [ "$(geometry)" = "0 0 1280 1024" ] && shown 1280 1024; }
-expect_full_screen() { wait_for 50 full_screen || fail "$1: window at $(geometry), title lit at $x $y $w x $h"; }
+expect_full_screen() { wait_for 50 full_screen || die "$1: window at $(geometry), title lit at $x $y $w x $h"; }
 # expect_windowed WHAT W H [X Y]: at X Y when given, else anywhere.
 expect_windowed() {
   local what=$1 want_w=$2 want_h=$3 at=${4:+$4 $5}
   wait_for 50 eval 'read -r wx wy ww wh <<<"$(geometry)"; [ -z "$at" ] || [ "$wx $wy" = "$at" ]' ||
-    fail "$what: window at $(geometry), expected it at $at"
-  wait_for 50 shown "$want_w" "$want_h" || fail "$what: window at $(geometry), title lit at $x $y $w x $h"
+    die "$what: window at $(geometry), expected it at $at"
+  wait_for 50 shown "$want_w" "$want_h" || die "$what: window at $(geometry), title lit at $x $y $w x $h"
 }
 
 # run_case WINDOWED_WIDTH WINDOWED_HEIGHT ARGUMENTS...: pass 1's title, then
@@ -60,12 +50,12 @@ run_case() {
   "$bin" --display=window "$@" <"$work/keys" >"$work/out" 2>"$work/err" 4>&- &
   program_pid=$!
   wid=$(window_named '^vgapoly: ')
-  [ -n "$wid" ] || fail "$what: no window appeared"
+  [ -n "$wid" ] || die "$what: no window appeared"
   # The window is there before the program runs, and a key it gets then has
   # no program to go to: the program's own first words say it is waiting.
-  wait_for 100 grep -q 'Take a look' "$work/out" || fail "$what: the opening text never came"
+  wait_for 100 grep -q 'Take a look' "$work/out" || die "$what: the opening text never came"
   xdotool key --window "$wid" space
-  wait_for 50 sh -c "xdotool getwindowname $wid | grep -q 'mode 13h'" || fail "$what: no pass title"
+  wait_for 50 sh -c "xdotool getwindowname $wid | grep -q 'mode 13h'" || die "$what: no pass title"
   if [[ " $* " == *" --fullscreen "* ]]; then
     expect_full_screen "$what"
     xdotool key --window "$wid" alt+Return
@@ -83,26 +73,19 @@ run_case() {
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null
   program_pid=
-  [ -s "$work/err" ] && { cat "$work/err"; fail "$what: stray output on standard error"; }
+  [ -s "$work/err" ] && { cat "$work/err"; die "$what: stray output on standard error"; }
 }
 
-unset WAYLAND_DISPLAY
 for where in "bare X" "openbox"; do
-  rm -f "$work/display"
-  start_xvfb "$work/display"
-  xvfb_pid=$!
-  DISPLAY=$(display_in "$work/display") || fail "Xvfb did not start"
+  start_xvfb DISPLAY || die "Xvfb did not start"
   export DISPLAY
+  wm_pid=
   if [ "$where" = openbox ]; then
-    openbox >/dev/null 2>&1 &
-    wm_pid=$!
-    wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-      fail "the window manager did not start"
+    start_window_manager || die "the window manager did not start"
   fi
   run_case 960 720
   run_case 640 480 --scale=2
   run_case 320 240 --scale 1 --fullscreen
-  for pid in $wm_pid $xvfb_pid; do kill "$pid"; wait "$pid" 2>/dev/null; done
-  wm_pid= xvfb_pid=
+  stop $wm_pid "${xvfb_pid[DISPLAY]}"
 done
 echo PASS

@@ -10,27 +10,11 @@ set -u
 bin=$(realpath "$1") xclose=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-work=$(mktemp -d)
-xvfb_pid= stuck_pid= program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
-  [ -n "$stuck_pid" ] && { kill -CONT "$stuck_pid"; kill "$stuck_pid"; } 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+at_exit '[ -n "$program_pid" ] && kill -KILL $program_pid'
 err=$work/err out=$work/out
 
-start_xvfb "$work/display"
-xvfb_pid=$!
-start_xvfb "$work/stuck_display"
-stuck_pid=$!
-DISPLAY=$(display_in "$work/display") || { echo "FAIL: Xvfb did not start"; exit 1; }
-stuck_display=$(display_in "$work/stuck_display") || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_xvfb DISPLAY stuck_display || die "an Xvfb did not start"
 export DISPLAY
-unset WAYLAND_DISPLAY
 
 # ends PID WANT WHAT: sends SIGTERM, and holds the status to WANT.
 ends() {
@@ -42,8 +26,7 @@ ends() {
 }
 
 # --scale 16 would be 5120 x 3840: the window opens at 4 x, 1280 x 960.
-mkfifo "$work/keys"
-exec 3<>"$work/keys"  # keys that never come, and never end
+open_keys  # keys that never come, and never end
 "$bin" --display=window --scale 16 <"$work/keys" >/dev/null 2>"$err" &
 program_pid=$!
 wid=$(window_named '^vgapoly: ') || fail "--scale 16: no window"
@@ -58,7 +41,7 @@ ends "$program_pid" 143 "--scale 16"
 "$bin" --display=window <"$work/keys" >"$out" 2>"$err" &
 program_pid=$!
 wid=$(window_named '^vgapoly: ') || fail "close: no window"
-printf '  ' >&3  # past the opening text and the title: pass 1 draws
+printf '  ' >&4  # past the opening text and the title: pass 1 draws
 for ((i = 0; i < 100; i++)); do grep -q 'Original line routine' "$out" && break; sleep 0.1; done
 grep -q 'Original line routine' "$out" || fail "close: pass 1 did not begin"
 "$xclose" "$wid"
@@ -71,7 +54,7 @@ program_pid=
 
 # A server that answers nothing: named within a few seconds (the word is due
 # after 1.5 s; 10 s allows for a busy machine), then SIGTERM ends the wait.
-kill -STOP "$stuck_pid"
+kill -STOP "${xvfb_pid[stuck_display]}"
 DISPLAY=$stuck_display "$bin" --display=auto </dev/null >/dev/null 2>"$err" &
 program_pid=$!
 wait_for 100 grep -q 'still waiting' "$err"
@@ -79,7 +62,7 @@ grep -qx "vgapoly: still waiting for the display server DISPLAY=$stuck_display t
   fail "stuck server: not said: $(cat "$err")"
 kill -0 "$program_pid" 2>/dev/null || fail "stuck server: the program did not wait"
 ends "$program_pid" 143 "stuck server"
-kill -CONT "$stuck_pid"
+kill -CONT "${xvfb_pid[stuck_display]}"
 
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"

@@ -13,29 +13,14 @@ bin=$(realpath "$1") pngdump=$(realpath "$2") xclose=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/transcript_lib.sh"
 . "$here/x_lib.sh"
-work=$(mktemp -d)
-xvfb_pid= alone_xvfb_pid= program_pid= alone_pid=
-cleanup() {
-  exec 4>&-
-  for pid in $program_pid $alone_pid $xvfb_pid $alone_xvfb_pid; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+alone_pid=
+at_exit 'kill $alone_pid'
+show_on_failure err
 out=$work/out err=$work/err cap=$work/cap
-# A fifo this script holds open for writing and never writes: the
-# programs read it as an input that neither ends nor gives a key.
-mkfifo "$work/keys"
-exec 4<>"$work/keys"
+# The programs read a fifo that neither ends nor gives a key.
+open_keys
 
-fail() { echo "FAIL: $*"; echo "--- stderr:"; cat "$err" 2>/dev/null; exit 1; }
-
-start_xvfb "$work/display"
-xvfb_pid=$!
-start_xvfb "$work/alone_display"
-alone_xvfb_pid=$!
-display=$(display_in "$work/display") || fail "Xvfb did not start"
-alone_display=$(display_in "$work/alone_display") || fail "the second Xvfb did not start"
-unset WAYLAND_DISPLAY
+start_xvfb display alone_display || die "an Xvfb did not start"
 
 mkdir "$work/alone"
 (cd "$work/alone" && DISPLAY=$alone_display exec "$bin" --display=window </dev/null \
@@ -43,37 +28,37 @@ mkdir "$work/alone"
 alone_pid=$!
 
 export DISPLAY=$display
-cd "$work" || fail "no work directory"
+cd "$work" || die "no work directory"
 "$bin" --display=window --capture "$cap" <"$work/keys" >"$out" 2>"$err" 4>&- &
 program_pid=$!
 wid=$(window_named '^vgapoly: ')
-[ -n "$wid" ] || fail "no window appeared"
+[ -n "$wid" ] || die "no window appeared"
 
 name() { xdotool getwindowname "$wid"; }
 title_is() { [ "$(name)" = "$1" ]; }
-[ "$(name)" = "vgapoly: text mode" ] || fail "title '$(name)' at the opening screen"
+[ "$(name)" = "vgapoly: text mode" ] || die "title '$(name)' at the opening screen"
 size=$(xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
 read -r width height <<<"$size"
-[ "$width" -eq 960 ] && [ "$height" -eq 720 ] || fail "window is $width x $height, expected 960 x 720 (3 x 320 x 240)"
+[ "$width" -eq 960 ] && [ "$height" -eq 720 ] || die "window is $width x $height, expected 960 x 720 (3 x 320 x 240)"
 
 # The opening screen's text lies inside the 4:3 picture. The window can be
 # mapped before its first frame is drawn, so the grab is tried until it shows.
 opening_at_left() {
   xwd -id "$wid" -silent >"$work/opening.xwd" && "$pngdump" --xwd "$work/opening.xwd" | grep -q '^960x720 lit 0 '
 }
-wait_for 50 opening_at_left || fail "the opening text is not at the left edge"
+wait_for 50 opening_at_left || die "the opening text is not at the left edge"
 
 xdotool key --window "$wid" space
-wait_for 50 title_is "vgapoly: mode 13h" || fail "title '$(name)' at pass 1's title"
-wait_for 50 test -s "$cap/02.png" || fail "no capture of pass 1's title"
+wait_for 50 title_is "vgapoly: mode 13h" || die "title '$(name)' at pass 1's title"
+wait_for 50 test -s "$cap/02.png" || die "no capture of pass 1's title"
 # The program waits for a key with the title drawn. The window may still be
 # a refresh behind; F12 makes it catch up before it saves.
 xdotool key --window "$wid" F12
-wait_for 50 grep -q '^vgapoly: screenshot saved to vgapoly-0001.png$' "$err" || fail "F12 saved no screenshot"
+wait_for 50 grep -q '^vgapoly: screenshot saved to vgapoly-0001.png$' "$err" || die "F12 saved no screenshot"
 shot=$("$pngdump" vgapoly-0001.png)
-[ "${shot%% *}" = "320x200" ] || fail "screenshot is $shot"
-[ "$shot" = "$("$pngdump" "$cap/02.png")" ] || fail "screenshot differs from the capture: $shot"
-wait_for 20 title_is "vgapoly: screenshot saved to vgapoly-0001.png" || fail "title '$(name)' after F12"
+[ "${shot%% *}" = "320x200" ] || die "screenshot is $shot"
+[ "$shot" = "$("$pngdump" "$cap/02.png")" ] || die "screenshot differs from the capture: $shot"
+wait_for 20 title_is "vgapoly: screenshot saved to vgapoly-0001.png" || die "title '$(name)' after F12"
 
 # What the window shows: its size and the box around every lit pixel.
 dims=none x= y= w= h=
@@ -86,9 +71,9 @@ held() {
     [ "$h" -le 720 ]
 }
 xdotool key --window "$wid" space
-wait_for 200 test -s "$cap/03.png" || fail "pass 1 never ended"
-wait_for 50 held || fail "held picture lit at $x $y $w x $h in the 960 x 720 window"
-title_is "vgapoly: mode 13h" || fail "title '$(name)' ten seconds after F12"
+wait_for 200 test -s "$cap/03.png" || die "pass 1 never ended"
+wait_for 50 held || die "held picture lit at $x $y $w x $h in the 960 x 720 window"
+title_is "vgapoly: mode 13h" || die "title '$(name)' ten seconds after F12"
 
 # A wide window: the picture stays 4:3, at 2 x (640 x 480), centred with bars.
 wide() {
@@ -96,51 +81,47 @@ wide() {
     [ $((y + h)) -le 590 ] && [ "$w" -ge 630 ] && [ "$h" -ge 470 ]
 }
 xdotool windowmove "$wid" 0 0 windowsize "$wid" 1200 700
-wait_for 50 wide || fail "$dims window, picture lit at $x $y $w x $h, expected inside 640 x 480 at (280, 110)"
+wait_for 50 wide || die "$dims window, picture lit at $x $y $w x $h, expected inside 640 x 480 at (280, 110)"
 
 # Closing the window is a break that ends the program at once.
 "$xclose" "$wid"
-for ((i = 0; i < 30; i++)); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "the program outlived its window"
-wait "$program_pid"
-status=$?
+ended_within 30 "$program_pid" || die "the program outlived its window"
 program_pid=
-[ "$status" -eq 0 ] || fail "exit status $status after closing the window, expected 0"
-[ "$(cat "$err")" = "vgapoly: screenshot saved to vgapoly-0001.png" ] || fail "stray output on standard error"
-grep -q '^Original line routine\.\.\.\.$' "$out" || fail "the console text did not reach standard output"
-grep -q '^Take a look\.\.\.\.\.$' "$out" || fail "the opening text did not reach standard output"
+[ "$status" -eq 0 ] || die "exit status $status after closing the window, expected 0"
+[ "$(cat "$err")" = "vgapoly: screenshot saved to vgapoly-0001.png" ] || die "stray output on standard error"
+grep -q '^Original line routine\.\.\.\.$' "$out" || die "the console text did not reach standard output"
+grep -q '^Take a look\.\.\.\.\.$' "$out" || die "the opening text did not reach standard output"
 
 # Ctrl+C and Ctrl+Break in the window are a break at the opening screen's key wait.
 # They are typed through the server's own input (XTEST) into the focused
-# window, as a keyboard's are. Sent to the window itself (XSendEvent, time
-# 0), keys are now and then dropped by SDL on a loaded machine, and a chord
-# whose window the break closes is left half sent when xdotool gives up at
-# the error.
+# window, as a keyboard's are, and xdotool must have typed the whole chord,
+# releases too. With `key --window` xdotool types through XTEST as well when
+# the window has the focus, but gives up at the BadWindow of a window the
+# break has closed, with the chord's keys still held down in the server: the
+# next program's window then takes their repeats as keys typed, and goes on
+# past its opening screen before its own break comes.
 shown() { wid=$(xdotool search --onlyvisible --name '^vgapoly: ' 2>/dev/null | head -1); [ -n "$wid" ]; }
 for keys in ctrl+c ctrl+Pause; do
   : >"$err"
   "$bin" --display=window <"$work/keys" >"$out" 2>"$err" 4>&- &
   program_pid=$!
   wid=
-  wait_for 100 shown || fail "$keys: no window appeared"
-  wait_for 50 grep -q 'Take a look' "$out" || fail "$keys: the opening text never came"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || fail "$keys: the window could not take the focus"
-  xdotool key "$keys"
+  wait_for 100 shown || die "$keys: no window appeared"
+  wait_for 50 grep -q 'Take a look' "$out" || die "$keys: the opening text never came"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || die "$keys: the window could not take the focus"
+  xdotool key "$keys" || die "$keys: xdotool could not type the whole chord"
   wait "$program_pid"
   status=$?
   program_pid=
-  [ "$status" -eq 130 ] || fail "$keys: exit status $status, expected 130"
-  [ -s "$err" ] && fail "$keys: stray output on standard error"
-  grep -q 'Original line routine' "$out" && fail "$keys: the program went on past the break"
+  [ "$status" -eq 130 ] || die "$keys: exit status $status, expected 130"
+  [ -s "$err" ] && die "$keys: stray output on standard error"
+  grep -q 'Original line routine' "$out" && die "$keys: the program went on past the break"
 done
 
 # The unattended run: to the end, the whole transcript, nothing else.
-for ((i = 0; i < 600; i++)); do kill -0 "$alone_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$alone_pid" 2>/dev/null && fail "with standard input at its end the window's run did not end"
-wait "$alone_pid"
-status=$?
+ended_within 600 "$alone_pid" || die "with standard input at its end the window's run did not end"
 alone_pid=
-[ "$status" -eq 0 ] || fail "unattended: exit status $status, expected 0"
-[ -s "$work/alone.err" ] && { cat "$work/alone.err"; fail "unattended: something on standard error"; }
-check_transcript "$work/alone.out" || fail "unattended: not the whole transcript on standard output"
+[ "$status" -eq 0 ] || die "unattended: exit status $status, expected 0"
+[ -s "$work/alone.err" ] && { cat "$work/alone.err"; die "unattended: something on standard error"; }
+check_transcript "$work/alone.out" || die "unattended: not the whole transcript on standard output"
 echo "PASS: unattended counts ${counts[*]}"

@@ -13,33 +13,19 @@ set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_lib.sh"
-work=$(mktemp -d)
-xvfb_pid=
-late_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && { kill -CONT "$xvfb_pid"; kill "$xvfb_pid"; } 2>/dev/null
-  [ -n "$late_pid" ] && { kill -CONT "$late_pid"; kill "$late_pid"; } 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
-start_xvfb "$work/display"
-xvfb_pid=$!
-start_xvfb "$work/late_display"
-late_pid=$!
-DISPLAY=$(display_in "$work/display") || { echo "FAIL: Xvfb did not start"; exit 1; }
-late_display=$(display_in "$work/late_display") || { echo "FAIL: Xvfb did not start"; exit 1; }
+# The third server is the one gone_server kills, in a subshell, which cannot
+# wait for it: this shell is not to report its end.
+start_xvfb DISPLAY late_display gone_display || die "an Xvfb did not start"
+disown "${xvfb_pid[gone_display]}"
 export DISPLAY
-unset WAYLAND_DISPLAY
 # Mesa's shader cache writes on a thread of its own. The process's end
 # waits for every thread, and on a machine busy with disk work that write
 # held it for over a second after the program had called _exit (seen 0.7 s
 # on: every thread gone but that one and the leader), which blurs "at once"
 # with "at the grace's end". What is timed here is the program's part.
 export MESA_SHADER_CACHE_DISABLE=true
-kill -STOP "$xvfb_pid"
+kill -STOP "${xvfb_pid[DISPLAY]}"
 
 ends_by() {  # ends_by SIGNAL STATUS
   local signal=$1 want=$2 pid status start
@@ -75,7 +61,7 @@ stuck_mid_run() {
   pid=$!
   DISPLAY=$late_display window_named 'vgapoly' >/dev/null || { fail "mid-run: no window"; kill -KILL "$pid"; return; }
   sleep 0.5
-  kill -STOP "$late_pid"
+  kill -STOP "${xvfb_pid[late_display]}"
   kill -TERM "$pid"
   if [ "$times" -eq 2 ]; then
     wait_for 100 taken "$pid" 15 || fail "mid-run: the first SIGTERM was never taken"
@@ -91,7 +77,7 @@ stuck_mid_run() {
   kill -0 "$pid" 2>/dev/null && { fail "mid-run, SIGTERM x $times: still running after $ms ms"; kill -KILL "$pid"; }
   wait "$pid"
   status=$?
-  kill -CONT "$late_pid"
+  kill -CONT "${xvfb_pid[late_display]}"
   echo "mid-run, SIGTERM x $times: status $status after $elapsed ms"
   [ "$status" -eq 143 ] || fail "mid-run, SIGTERM x $times: exit status $status, expected 143"
 }
@@ -101,16 +87,12 @@ stuck_mid_run() {
 # line that says why. Within 10 s: the program notices at its window's next
 # frame, a loaded, sanitized build included.
 gone_server() {
-  local pid status gone_pid display
-  start_xvfb "$work/gone_display"
-  gone_pid=$!
-  display=$(display_in "$work/gone_display") || { fail "the third Xvfb did not start"; return; }
-  DISPLAY=$display "$bin" --display=window </dev/null >"$work/gone.out" 2>"$work/gone.err" &
+  local pid status
+  DISPLAY=$gone_display "$bin" --display=window </dev/null >"$work/gone.out" 2>"$work/gone.err" &
   pid=$!
   # The opening text comes once the window is up and the program runs.
-  wait_for 100 grep -q 'Take a look' "$work/gone.out" || { fail "server gone: no opening text"; kill -KILL "$pid" "$gone_pid"; return; }
-  kill -KILL "$gone_pid"
-  wait "$gone_pid" 2>/dev/null
+  wait_for 100 grep -q 'Take a look' "$work/gone.out" || { fail "server gone: no opening text"; kill -KILL "$pid"; return; }
+  kill -KILL "${xvfb_pid[gone_display]}"
   wait_for 100 sh -c "! kill -0 $pid 2>/dev/null" || { fail "server gone: still running"; kill -KILL "$pid"; return; }
   wait "$pid"
   status=$?

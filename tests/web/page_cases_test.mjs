@@ -10,6 +10,7 @@ import { join, resolve } from 'node:path';
 import {
   awaitKeyWait, keyWaits, launchChromium, layoutOf, pageState, serveSite, sleep, waitForState,
 } from './browser.mjs';
+import { check, finish } from './checks.mjs';
 
 const [site, outDir] = process.argv.slice(2).map(path => resolve(path));
 if (!outDir) {
@@ -19,13 +20,6 @@ if (!outDir) {
 rmSync(outDir, { recursive: true, force: true });
 mkdirSync(outDir, { recursive: true });
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
-  if (!ok) ++failures;
-  return ok;
-}
 
 const server = await serveSite(site, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
@@ -256,5 +250,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(failures ? `${failures} checks failed` : 'PASS');
-process.exit(failures ? 1 : 0);
+finish();

@@ -10,6 +10,7 @@ import {
   awaitKeyWait, canvasChanges, keyWaits, launchChromium, layoutOf, pageState, passCounts, serveSite, sleep,
   transcriptOf, waitForState,
 } from './browser.mjs';
+import { check, finish } from './checks.mjs';
 
 const [site, transcriptFile, outDir] = process.argv.slice(2).map(path => resolve(path));
 if (!outDir) {
@@ -18,13 +19,6 @@ if (!outDir) {
 }
 rmSync(outDir, { recursive: true, force: true });
 mkdirSync(outDir, { recursive: true });
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
-  if (!ok) ++failures;
-  return ok;
-}
 
 // Calm draws a pass's picture every half second: 8 pictures in 4 s, 9 when
 // the count starts just before one. A busy machine can only make them
@@ -117,5 +111,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(failures ? `${failures} checks failed` : 'PASS');
-process.exit(failures ? 1 : 0);
+finish();

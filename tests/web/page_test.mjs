@@ -13,6 +13,7 @@ import { basename, join, resolve } from 'node:path';
 import {
   awaitKeyWait, keyWaits, launchChromium, pageState, passCounts, serveSite, sleep, transcriptOf, waitForState,
 } from './browser.mjs';
+import { check, finish } from './checks.mjs';
 
 const [site, vgapoly, replay, transcriptFile, outDir] = process.argv.slice(2).map(path => resolve(path));
 if (!outDir) {
@@ -25,13 +26,6 @@ if (!existsSync(join(site, 'index.html'))) {
 }
 rmSync(outDir, { recursive: true, force: true });
 mkdirSync(outDir, { recursive: true });
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
-  if (!ok) ++failures;
-  return ok;
-}
 
 // ---- The native binary's picture of the opening screen ----
 
@@ -315,5 +309,4 @@ try {
   server.close();
 }
 
-console.log(failures ? `${failures} checks failed` : 'PASS');
-process.exit(failures ? 1 : 0);
+finish();

@@ -6,18 +6,12 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gunzipSync } from 'node:zlib';
 import { serveSite, takesGzip } from '../../web/serve.mjs';
+import { check, finish } from './checks.mjs';
 
 const site = process.argv[2] && resolve(process.argv[2]);
 if (!site || !existsSync(join(site, 'index.html'))) {
   console.error('usage: node tests/web/serve_test.mjs SITE_DIR (the site make web builds)');
   process.exit(2);
-}
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
-  if (!ok) ++failures;
-  return ok;
 }
 
 const get = (port, path, headers = {}) => new Promise((done, fail) => {
@@ -82,5 +76,4 @@ try {
 } finally {
   server.close();
 }
-console.log(failures ? `${failures} checks failed` : 'PASS');
-process.exit(failures ? 1 : 0);
+finish();

@@ -5,21 +5,9 @@
 // closing text. The title names the mode, each key changes the picture,
 // and the transcript tells the walk in order.
 //   node tests/web/steps_test.mjs SITE_DIR
-import { existsSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { canvasDigest, launchChromium, runToEnd, serveSite, sleep } from './browser.mjs';
-
-const site = resolve(process.argv[2] ?? 'build/web');
-if (!existsSync(join(site, 'steps.html'))) {
-  console.error(`steps_test: the site is not built in ${site}: make web builds it`);
-  process.exit(1);
-}
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
-  if (!ok) ++failures;
-}
+import { canvasDigest, sleep } from './browser.mjs';
+import { check, finish } from './checks.mjs';
+import { builtSite, checkWholeRun } from './whole_run.mjs';
 
 // The picture once the canvas has caught up with the wait: the same at two
 // looks a fifth of a second apart. (10 s bounds a busy machine's slowest
@@ -39,25 +27,16 @@ async function settledDigest(page) {
 // the page's button); Enter after them (the page's own).
 const KEYS = ['tap', 'continue', 'f', 'x', 'Enter', 'n', 'Escape'];
 
-const server = await serveSite(site, 0);
-const browser = await launchChromium();
-try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1000 });
-  const errors = [];
-  page.on('pageerror', error => errors.push(error.message));
-  const titles = new Set();
-  const pictures = [];
-  const transcript = await runToEnd(page, `http://127.0.0.1:${server.address().port}/steps.html`, async wait => {
-    titles.add(await page.title());
-    pictures[wait] = await settledDigest(page);
-    if (wait > KEYS.length) return false;
-    const key = KEYS[wait - 1];
-    if (key === 'tap') await page.click('#screen');
-    else if (key === 'continue') await page.click('#continue');
-    else await page.keyboard.press(key);
-    return true;
-  });
+const pictures = [];
+await checkWholeRun(builtSite('steps.html'), 'steps.html', async (page, wait) => {
+  pictures[wait] = await settledDigest(page);
+  if (wait > KEYS.length) return false;
+  const key = KEYS[wait - 1];
+  if (key === 'tap') await page.click('#screen');
+  else if (key === 'continue') await page.click('#continue');
+  else await page.keyboard.press(key);
+  return true;
+}, async ({ transcript, titles }) => {
   check([...titles].some(t => t.startsWith('vgapoly-steps: mode 13h')) &&
         [...titles].some(t => t.startsWith('vgapoly-steps: text mode')),
         `the title names the mode (${[...titles].join(', ')})`);
@@ -76,11 +55,5 @@ try {
   check(lines.findIndex((line, i) => i > done && line.startsWith('corners ')) > done, 'N begins another triangle');
   check(/That was the fill, step by step, for 2 polygons:\n[^]*The demo itself is vgapoly\.\n$/.test(transcript),
         'Escape: the closing text, two polygons walked');
-  check(/has ended/.test(await page.$eval('#status', e => e.textContent)), 'the page says the program has ended');
-  check(errors.length === 0, `no errors on the page ${errors.join('; ')}`);
-} finally {
-  await browser.close();
-  server.close();
-}
-console.log(failures ? `${failures} checks failed` : 'PASS');
-process.exit(failures ? 1 : 0);
+});
+finish();
