@@ -27,12 +27,21 @@ export DISPLAY
 export MESA_SHADER_CACHE_DISABLE=true
 kill -STOP "${xvfb_pid[DISPLAY]}"
 
+# blocking PID SIGNAL: the program has taken SIGNAL into its own hands (it
+# blocks it for its signal thread, first thing in main). A background job of
+# a script starts with SIGINT ignored, so one sent before then is lost, and
+# a sanitized start beside a busy machine has taken over a second to get there.
+blocking() { local mask; mask=$(awk '/^SigBlk:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && [ $((0x$mask >> ($2 - 1) & 1)) -eq 1 ]; }
+
 ends_by() {  # ends_by SIGNAL STATUS
   local signal=$1 want=$2 pid status start
   "$bin" --display=auto </dev/null >"$work/$signal.out" 2>"$work/$signal.err" &
   pid=$!
   sleep 1
   kill -0 "$pid" 2>/dev/null || { fail "$signal: the program did not wait for the server"; return; }
+  wait_for 100 blocking "$pid" "$(kill -l "$signal")" ||
+    { fail "$signal: the program never took the signal"; kill -KILL "$pid"; return; }
   start=$(date +%s%N)
   kill -"$signal" "$pid"
   wait_for 10 sh -c "! kill -0 $pid 2>/dev/null" || { fail "$signal: still running a second later"; kill -KILL "$pid"; }

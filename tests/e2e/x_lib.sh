@@ -181,14 +181,17 @@ start_attended() {
   start_pane "cd $work/attended && DISPLAY=$display $(printf '%q ' "$bin" "$@")>out 2>err; echo \$? >status; sleep 60"
 }
 
-# window_named PATTERN: the id of the first window whose name matches the
-# pattern, once there is one (10 s at most). xdotool gives up on an X error,
-# which a window that goes away while it looks (a window manager's own, as
-# the manager starts) makes, so it is asked again.
+# window_named PATTERN: the id of the first shown window whose name matches
+# the pattern, once there is one (10 s at most). SDL makes the window twice
+# over before it shows it (as the renderer comes up), named from the start;
+# on a loaded machine one of those that it then destroys was found, and the
+# keys sent to it refused. xdotool gives up on an X error, which a window
+# that goes away while it looks (a window manager's own, as the manager
+# starts) makes, so it is asked again.
 window_named() {
   local i wid
   for ((i = 0; i < 100; i++)); do
-    wid=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$wid" ] && { echo "$wid"; return 0; }
     sleep 0.1
   done
