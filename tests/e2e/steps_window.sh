@@ -65,5 +65,5 @@ program_pid=
 [ "$status" -eq 0 ] || die "exit status $status"
 grep -q '^done: .* just as FillPolygonFast draws them' "$work/out" || die "the walk did not reach its end"
 grep -q '^That was the fill, step by step, for 1 polygon:$' "$work/out" || die "no closing text on standard output"
-[ -s "$work/err" ] && die "something on standard error"
+said "$work/err" | grep -q . && die "something on standard error"
 echo PASS

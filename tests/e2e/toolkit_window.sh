@@ -62,5 +62,5 @@ program_pid=
 [ "$status" -eq 0 ] || die "exit status $status"
 grep -q '^That was the toolkit:$' "$work/out" || die "no closing text on standard output"
 grep -q '^The demo itself is vgapoly\.$' "$work/out" || die "closing text cut short"
-[ -s "$work/err" ] && die "something on standard error"
+said "$work/err" | grep -q . && die "something on standard error"
 echo PASS

@@ -46,5 +46,5 @@ ended_within 300 "$program_pid" || die "the run did not end once its input had"
 program_pid=
 [ "$status" -eq 0 ] || die "exit status $status"
 check_transcript "$work/out" || die "not the transcript"
-[ -s "$work/err" ] && die "something on standard error"
+said "$work/err" | grep -q . && die "something on standard error"
 echo "PASS: the window on Wayland (counts ${counts[*]})"

@@ -47,7 +47,7 @@ for ((run = 1; run <= runs; run++)); do
   xdotool key x
   wait_for 300 test -s "$work/status" || die "the key at the final screen did not end the run"
   [ "$(cat "$work/status")" = 0 ] || die "exit status $(cat "$work/status")"
-  [ -s "$work/err" ] && die "something on standard error"
+  said "$work/err" | grep -q . && die "something on standard error"
   # The next run's window must not be taken for this one's.
   wait_for 100 no_window || die "the window stayed"
 done

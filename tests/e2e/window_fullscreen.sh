@@ -73,7 +73,7 @@ run_case() {
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null
   program_pid=
-  [ -s "$work/err" ] && { cat "$work/err"; die "$what: stray output on standard error"; }
+  said "$work/err" | grep -q . && { cat "$work/err"; die "$what: stray output on standard error"; }
 }
 
 for where in "bare X" "openbox"; do

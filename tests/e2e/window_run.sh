@@ -88,7 +88,7 @@ wait_for 50 wide || die "$dims window, picture lit at $x $y $w x $h, expected in
 ended_within 30 "$program_pid" || die "the program outlived its window"
 program_pid=
 [ "$status" -eq 0 ] || die "exit status $status after closing the window, expected 0"
-[ "$(cat "$err")" = "vgapoly: screenshot saved to vgapoly-0001.png" ] || die "stray output on standard error"
+[ "$(said "$err")" = "vgapoly: screenshot saved to vgapoly-0001.png" ] || die "stray output on standard error"
 grep -q '^Original line routine\.\.\.\.$' "$out" || die "the console text did not reach standard output"
 grep -q '^Take a look\.\.\.\.\.$' "$out" || die "the opening text did not reach standard output"
 
@@ -114,7 +114,7 @@ for keys in ctrl+c ctrl+Pause; do
   status=$?
   program_pid=
   [ "$status" -eq 130 ] || die "$keys: exit status $status, expected 130"
-  [ -s "$err" ] && die "$keys: stray output on standard error"
+  said "$err" | grep -q . && die "$keys: stray output on standard error"
   grep -q 'Original line routine' "$out" && die "$keys: the program went on past the break"
 done
 
@@ -122,6 +122,6 @@ done
 ended_within 600 "$alone_pid" || die "with standard input at its end the window's run did not end"
 alone_pid=
 [ "$status" -eq 0 ] || die "unattended: exit status $status, expected 0"
-[ -s "$work/alone.err" ] && { cat "$work/alone.err"; die "unattended: something on standard error"; }
+said "$work/alone.err" | grep -q . && { cat "$work/alone.err"; die "unattended: something on standard error"; }
 check_transcript "$work/alone.out" || die "unattended: not the whole transcript on standard output"
 echo "PASS: unattended counts ${counts[*]}"

@@ -198,6 +198,13 @@ window_named() {
   return 1
 }
 
+# said FILE: what a program said on standard error (FILE), but for its word
+# that the display server is slow to answer. The program says it when its
+# window has waited a second and a half on the server's answers; a loaded
+# machine can keep an Xvfb from answering that long, and then the word is
+# the right one, no stray output.
+said() { grep -v '^[a-z-]*: still waiting for the display server .* to answer (Ctrl+C gives up)$' "$1"; }
+
 # window_of PID TENTHS: the id of the last visible window of process PID,
 # once there is one (TENTHS tenths of a second at most). As with
 # window_named, xdotool gives up at any X error, so it is asked again; a
