@@ -104,8 +104,7 @@ std::string TakeWindowed(const std::string&, Settings& settings) {
 
 std::string TakeScale(const std::string& value, Settings& settings) {
   // Digits only, and few enough of them to read as an int.
-  const bool digits = !value.empty() && value.size() <= 3 &&
-                      value.find_first_not_of("0123456789") == std::string::npos;
+  const bool digits = !value.empty() && value.size() <= 3 && value.find_first_not_of("0123456789") == std::string::npos;
   const int scale = digits ? std::stoi(value) : 0;
   if (scale < 1 || scale > frontend::LARGEST_SCALE) {
     return "--scale takes a whole number from 1 to " + std::to_string(frontend::LARGEST_SCALE) + ", not '" +
@@ -161,8 +160,7 @@ struct KeyHelp {
 std::vector<KeyHelp> Keys(const std::string& program) {
   return {
       {"any key", "ends a pause of the program; keys typed ahead are kept"},
-      {"Ctrl+C, Ctrl+Break",
-       "a break: ends the program at once (exit status " + std::to_string(pc::EXIT_BREAK) + ")"},
+      {"Ctrl+C, Ctrl+Break", "a break: ends the program at once (exit status " + std::to_string(pc::EXIT_BREAK) + ")"},
       {"F12", "saves a screenshot as " + program + "-NNNN.png in this directory"},
       {"Ctrl+Z", "in the terminal: suspends the program, with the terminal given back; fg resumes it"},
       {"Alt+Enter", "in the window: full screen on and off"},
@@ -174,8 +172,7 @@ const Option* Find(std::string_view arg, std::string& value, bool& has_value) {
   for (const Option& option : OPTIONS) {
     const std::string_view name = option.name;
     if (arg == name || (option.alias != nullptr && arg == option.alias)) return &option;
-    if (option.argument != nullptr && arg.size() > name.size() && arg.starts_with(name) &&
-        arg[name.size()] == '=') {
+    if (option.argument != nullptr && arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
       value = std::string(arg.substr(name.size() + 1));
       has_value = true;
       return &option;
@@ -240,11 +237,14 @@ std::string Help(const std::string& program, const std::string& about) {
   help += "\nKeys:\n";
   for (const KeyHelp& key : Keys(program)) AppendRow(key.keys, key.about, help);
   help += '\n';
-  AppendWrapped("When standard input is not a terminal its bytes are the keys, and after its end every "
-                "pause passes at once: " + program + " --display=none </dev/null runs unattended. "
-                "Otherwise the window keeps the final screen when the program has ended, until a key "
-                "or its close button.",
-                0, 0, help);
+  AppendWrapped(
+      "When standard input is not a terminal its bytes are the keys, and after its end every "
+      "pause passes at once: " +
+          program +
+          " --display=none </dev/null runs unattended. "
+          "Otherwise the window keeps the final screen when the program has ended, until a key "
+          "or its close button.",
+      0, 0, help);
   return help;
 }
 

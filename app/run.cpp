@@ -79,8 +79,7 @@ int RunCommand(const frontend::Program& program, int argc, char** argv) {
   Settings settings;
   settings.front_end.program = program.name;
   frontend::SetCommandName(program.name);
-  const std::string usage_error =
-      ParseArguments(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0), settings);
+  const std::string usage_error = ParseArguments(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0), settings);
   if (!usage_error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name, usage_error.c_str());
     return pc::EXIT_USAGE;

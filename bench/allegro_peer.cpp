@@ -17,7 +17,7 @@ namespace bench {
 namespace {
 
 BITMAP* target = nullptr;
-std::vector<int> points;   // six coordinates a triangle
+std::vector<int> points;  // six coordinates a triangle
 std::vector<int> colours;
 
 }  // namespace
@@ -48,7 +48,8 @@ void AllegroPolygonPass() {
 
 void AllegroTrianglePass() {
   const int* p = points.data();
-  for (std::size_t i = 0; i < colours.size(); ++i, p += 6) triangle(target, p[0], p[1], p[2], p[3], p[4], p[5], colours[i]);
+  for (std::size_t i = 0; i < colours.size(); ++i, p += 6)
+    triangle(target, p[0], p[1], p[2], p[3], p[4], p[5], colours[i]);
 }
 
 }  // namespace bench

@@ -18,9 +18,7 @@ struct Edge {
 // The table walk's slope of the edge from (x1, y1) down to (x2, y2),
 // truncated toward zero. A horizontal edge crosses no row and its slope is
 // never used; it divides by 1 rather than by 0.
-inline std::int32_t Slope(int x1, int y1, int x2, int y2) {
-  return ((x2 - x1) * 256) / std::max(y2 - y1, 1);
-}
+inline std::int32_t Slope(int x1, int y1, int x2, int y2) { return ((x2 - x1) * 256) / std::max(y2 - y1, 1); }
 
 // The edge from (x1, y1) downward with this slope, on row `row` (below y1):
 // its position there, as the table walk has it. It fits 32 bits for any
@@ -35,8 +33,7 @@ enum class Way { Right, Left, EitherWay };
 // second's, FastSpan's pixels; both edges are left on row to + 1. OnScreen
 // says every crossing lies in columns 0..319, so no span needs cutting.
 template <bool OnScreen, Way way>
-inline __attribute__((always_inline)) void DrawHalf(int from, int to, Edge& first, Edge& second,
-                                                    std::uint8_t colour) {
+inline __attribute__((always_inline)) void DrawHalf(int from, int to, Edge& first, Edge& second, std::uint8_t colour) {
   std::intptr_t a = first.x, b = second.x;
   const std::intptr_t a_slope = first.slope, b_slope = second.slope;
   std::uint8_t* row = VgaScreen + from * SCREEN_WIDTH;

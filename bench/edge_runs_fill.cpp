@@ -128,7 +128,8 @@ inline void WalkRows(std::int16_t* column, int from, int to, int upper_x, int up
     const __m128i eight = _mm_set1_epi32(8 * slope);
     auto store8 = [&](std::int16_t* at, __m128i low) {
       const __m128i high = _mm_add_epi32(low, four);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packs_epi32(_mm_srai_epi32(low, 8), _mm_srai_epi32(high, 8)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                       _mm_packs_epi32(_mm_srai_epi32(low, 8), _mm_srai_epi32(high, 8)));
     };
     __m128i low = _mm_add_epi32(_mm_set1_epi32(x), steps);
     int done = 0;

@@ -277,7 +277,8 @@ std::vector<Contender> Contenders(const Stream& stream, const std::string& prefi
   }
   const bench::SpanRecord* spans = &stream.spans;
   for (const Bound& b : bounds) {
-    contenders.push_back({b.name, prefix + b.bench, b.note, all, [spans, write = b.write] { write(*spans, VgaScreen); }});
+    contenders.push_back(
+        {b.name, prefix + b.bench, b.note, all, [spans, write = b.write] { write(*spans, VgaScreen); }});
   }
   return contenders;
 }
@@ -408,8 +409,8 @@ std::string Grouped(double value) {
 int main(int argc, char** argv) {
   // Defaults for this benchmark, each overridden by the same flag given. The
   // repetitions are the rounds, for the fills and the toolkit alike.
-  const int rounds = std::max(1, std::atoi(FlagValue(argc, argv, "--benchmark_repetitions",
-                                                     std::to_string(DEFAULT_ROUNDS)).c_str()));
+  const int rounds =
+      std::max(1, std::atoi(FlagValue(argc, argv, "--benchmark_repetitions", std::to_string(DEFAULT_ROUNDS)).c_str()));
   const std::string format = FlagValue(argc, argv, "--benchmark_format", "console");
   const bool console = format == "console";
   const Filter filter(FlagValue(argc, argv, "--benchmark_filter", ""));

@@ -24,7 +24,8 @@ std::vector<Peer> Peers() {
 #endif
 #ifdef VGAPOLY_BENCH_SDL_GFX
   peers.push_back({"SDL2_gfx filledPolygonRGBA", "SDL2_gfx/filledPolygonRGBA",
-                   "software renderer, 32-bit ARGB8888 320 x 200 surface", SDL_GFX_TRIANGLES, SdlGfxPrepare, SdlGfxPass});
+                   "software renderer, 32-bit ARGB8888 320 x 200 surface", SDL_GFX_TRIANGLES, SdlGfxPrepare,
+                   SdlGfxPass});
 #endif
   return peers;
 }

@@ -17,11 +17,11 @@ namespace frontend {
 
 struct Options {
   std::string program = "vgapoly";  // the command's name, for the window's title
-  std::string display = "auto";  // "auto", or a driver's name
-  std::string capture_dir;       // --capture DIR: a PNG of every screen; empty for none
-  bool fullscreen = false;       // the window starts full screen
-  int scale = 0;                 // the window opens at scale x 320 x 240; 0 for the largest of 1 to 3 that fits
-  bool calm = false;             // a pass's picture drawn about twice a second (calm_pace.h)
+  std::string display = "auto";     // "auto", or a driver's name
+  std::string capture_dir;          // --capture DIR: a PNG of every screen; empty for none
+  bool fullscreen = false;          // the window starts full screen
+  int scale = 0;                    // the window opens at scale x 320 x 240; 0 for the largest of 1 to 3 that fits
+  bool calm = false;                // a pass's picture drawn about twice a second (calm_pace.h)
 };
 
 // The whole steps --scale takes: at the largest, 16 x 320 x 240 is 5120 x 3840.

@@ -27,16 +27,10 @@ bool BiosVideo::Interrupt(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, 
   const auto high = [](std::uint16_t reg) { return static_cast<std::uint8_t>(reg >> 8); };
   const auto low = [](std::uint16_t reg) { return static_cast<std::uint8_t>(reg & 0xFF); };
   switch (high(ax)) {
-    case 0x00:
-      return SetMode(low(ax));
-    case 0x02:
-      SetCursor(high(bx), high(dx), low(dx));
-      return false;
-    case 0x09:
-      Repeat(low(ax), low(bx), cx);
-      return false;
-    default:
-      return false;
+    case 0x00: return SetMode(low(ax));
+    case 0x02: SetCursor(high(bx), high(dx), low(dx)); return false;
+    case 0x09: Repeat(low(ax), low(bx), cx); return false;
+    default: return false;
   }
 }
 
@@ -78,8 +72,7 @@ void BiosVideo::Teletype(std::string_view cp437) {
 
 void BiosVideo::Put(std::uint8_t code) {
   switch (code) {
-    case '\a':
-      break;
+    case '\a': break;
     case '\b':
       if (cursor_column_ > 0) --cursor_column_;
       break;
@@ -89,17 +82,13 @@ void BiosVideo::Put(std::uint8_t code) {
         PutGlyph(' ');
       } while (cursor_column_ % 8 != 0);
       break;
-    case '\r':
-      cursor_column_ = 0;
-      break;
+    case '\r': cursor_column_ = 0; break;
     case '\n':
       // The runtime writes LF as CR LF.
       cursor_column_ = 0;
       NewLine();
       break;
-    default:
-      PutGlyph(code);
-      break;
+    default: PutGlyph(code); break;
   }
 }
 

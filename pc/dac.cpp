@@ -17,10 +17,8 @@ std::uint8_t Dac::In(std::uint16_t port) {
       }
       return value;
     }
-    case DAC_WRITE_INDEX:
-      return write_index_;
-    default:
-      return PortBus::FLOATING;
+    case DAC_WRITE_INDEX: return write_index_;
+    default: return PortBus::FLOATING;
   }
 }
 
@@ -41,8 +39,7 @@ void Dac::Out(std::uint16_t port, std::uint8_t value) {
         ++write_index_;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

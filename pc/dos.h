@@ -54,7 +54,8 @@ std::uint32_t CalendarSeconds();
 
 // time(NULL): the calendar clock in whole seconds.
 inline std::uint32_t Time() {
-  if (internal::runtime_link.requests.load(std::memory_order_relaxed) != 0) [[unlikely]] internal::ServeRequests();
+  if (internal::runtime_link.requests.load(std::memory_order_relaxed) != 0) [[unlikely]]
+    internal::ServeRequests();
   return internal::CalendarSeconds();
 }
 

@@ -43,8 +43,7 @@ void DosConsole::Wake() {
 
 int DosConsole::NextKey(Clock& clock, const std::function<bool()>& interrupted) {
   std::unique_lock lock(mutex_);
-  clock.Wait(changed_, lock,
-             [&] { return pending_scan_ != NO_KEY || count_ > 0 || input_ended_ || interrupted(); });
+  clock.Wait(changed_, lock, [&] { return pending_scan_ != NO_KEY || count_ > 0 || input_ended_ || interrupted(); });
   if (interrupted()) return INTERRUPTED;
   if (pending_scan_ == NO_KEY && count_ == 0) return ENDED_INPUT_KEY;
   return TakeCode();

@@ -76,8 +76,8 @@ class DosConsole {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::array<Entry, TYPE_AHEAD_KEYS> buffer_{};
-  int head_ = 0;   // the oldest key's place
-  int count_ = 0;  // keys in the buffer
+  int head_ = 0;               // the oldest key's place
+  int count_ = 0;              // keys in the buffer
   int pending_scan_ = NO_KEY;  // an extended key's scan code, its 0 already read
   bool refused_ = false;       // a push was refused since a key was last taken
   bool input_ended_ = false;

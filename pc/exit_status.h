@@ -27,8 +27,8 @@ inline constexpr int EXIT_CONSOLE_LOST = SignalExitStatus(SIGPIPE);
 static_assert(EXIT_BREAK == 130 && EXIT_CONSOLE_LOST == 141);
 
 struct ExitStatus {
-  int status;           // for a row that stands for every signal, the base: 128
-  bool per_signal;      // the status is 128 + n, n the signal's number
+  int status;       // for a row that stands for every signal, the base: 128
+  bool per_signal;  // the status is 128 + n, n the signal's number
   std::string_view when;
 };
 

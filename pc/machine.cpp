@@ -7,7 +7,6 @@
 #include "pc/machine.h"
 
 #include <chrono>
-
 #include <cstring>
 
 #include "pc/exit_status.h"

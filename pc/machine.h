@@ -50,13 +50,14 @@ class Machine {
   // int 10h: 00h sets the mode in AL, 02h moves the cursor, 09h writes a character CX times.
   void VideoInterrupt(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0);
   void ConsoleWrite(std::string_view cp437);  // teletype output of one printf
-  int ReadKey();  // DOS function 08h: next key code, no echo; 3 is a break
-  int KeyWaiting();  // DOS function 0Bh: FFh if a key is waiting, else 00h; 3 next is a break
-  std::uint32_t Time();  // calendar clock, whole seconds, after serving what is asked
+  int ReadKey();                              // DOS function 08h: next key code, no echo; 3 is a break
+  int KeyWaiting();                           // DOS function 0Bh: FFh if a key is waiting, else 00h; 3 next is a break
+  std::uint32_t Time();                       // calendar clock, whole seconds, after serving what is asked
   // Serves a pending break or snapshot request, as every call above does
   // first; on the drawing path, so it costs one relaxed load when nothing is asked.
   void Poll() {
-    if (link_.requests.load(std::memory_order_relaxed) != 0) [[unlikely]] ServeRequests();
+    if (link_.requests.load(std::memory_order_relaxed) != 0) [[unlikely]]
+      ServeRequests();
   }
 
   // ---- The host's side (front ends, app, tests) ----

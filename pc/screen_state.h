@@ -20,8 +20,8 @@ inline constexpr std::uint8_t TEXT_ATTRIBUTE = 0x07;  // light grey on black
 
 struct ScreenState {
   std::uint8_t mode = MODE_TEXT;
-  std::array<std::uint8_t, FRAME_BYTES> frame{};          // palette indexes, row-major
-  std::array<std::uint8_t, DAC_BYTES> dac{};              // six-bit red, green, blue
+  std::array<std::uint8_t, FRAME_BYTES> frame{};               // palette indexes, row-major
+  std::array<std::uint8_t, DAC_BYTES> dac{};                   // six-bit red, green, blue
   std::array<std::uint16_t, TEXT_COLUMNS * TEXT_ROWS> text{};  // character | attribute << 8
   int cursor_row = 0;
   int cursor_column = 0;

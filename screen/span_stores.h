@@ -103,7 +103,7 @@ inline __attribute__((always_inline)) void StoreSpan(std::uint8_t* p, int n, std
 // none of them can have it, and StoreSpan's AVX-512 copy goes without.
 #define SPAN_STORES_MASKED_TARGET "avx512f,avx512bw,avx512vl,bmi2"
 inline __attribute__((always_inline, target(SPAN_STORES_MASKED_TARGET))) void StoreSpanMasked(std::uint8_t* p, int n,
-                                                                                               std::uint8_t colour) {
+                                                                                              std::uint8_t colour) {
   const __m512i fill = _mm512_set1_epi8(static_cast<char>(colour));
   if (n <= 64) {
     // bzhi keeps the low n bits; n = 64 keeps them all, n = 0 none.

@@ -48,8 +48,8 @@ void KeepCaptionColours(Palette* p) {
 // without a seam; the first segment fills entries 0..15.
 void BuildRainbow(Palette* p) {
   static const RampKey keys[] = {
-      {0, 0, 0, 0},      {63, 0, 0, 16},    {63, 63, 0, 56},  {0, 63, 0, 96},
-      {0, 63, 63, 136},  {0, 0, 63, 176},   {63, 0, 63, 216}, {63, 0, 0, 255},
+      {0, 0, 0, 0},     {63, 0, 0, 16},  {63, 63, 0, 56},  {0, 63, 0, 96},
+      {0, 63, 63, 136}, {0, 0, 63, 176}, {63, 0, 63, 216}, {63, 0, 0, 255},
   };
   BuildRampPalette(keys, 7, p);
   KeepCaptionColours(p);

@@ -31,13 +31,13 @@ static_assert(TABLE_CELLS == 13);
 
 // Colours of the default palette; the BIOS writes its text in light grey.
 inline constexpr std::uint8_t BLACK = 0;
-inline constexpr std::uint8_t GRID_LINES = 8;       // dark grey
-inline constexpr std::uint8_t EDGE_LINES = 7;       // light grey
+inline constexpr std::uint8_t GRID_LINES = 8;  // dark grey
+inline constexpr std::uint8_t EDGE_LINES = 7;  // light grey
 inline constexpr std::uint8_t TEXT = 7;
-inline constexpr std::uint8_t FIRST_MARK = 10;      // light green
-inline constexpr std::uint8_t SECOND_MARK = 12;     // light red
-inline constexpr std::uint8_t LEFT_OUT_MARK = 14;   // yellow
-inline constexpr std::uint8_t CORNER_MARK = 15;     // white
+inline constexpr std::uint8_t FIRST_MARK = 10;     // light green
+inline constexpr std::uint8_t SECOND_MARK = 12;    // light red
+inline constexpr std::uint8_t LEFT_OUT_MARK = 14;  // yellow
+inline constexpr std::uint8_t CORNER_MARK = 15;    // white
 inline constexpr std::uint8_t TITLE = 15;
 
 // The top left pixel of the grid's cell (x, y).

@@ -14,8 +14,7 @@ namespace {
 void ShowOpening() {
   SetVideoMode(pc::MODE_TEXT);
   pc::Printf("vgapoly-steps: how vgapoly fills a polygon, one edge and one row at a time.\n\n");
-  pc::Printf("The demo's first triangle from rand, shrunk onto a grid of %d x %d cells, is\n", GRID_COLUMNS,
-             GRID_ROWS);
+  pc::Printf("The demo's first triangle from rand, shrunk onto a grid of %d x %d cells, is\n", GRID_COLUMNS, GRID_ROWS);
   pc::Printf("filled by the program's own routines. ScanEdge records each edge's crossing\n");
   pc::Printf("column on every row it covers in EdgeTable, as the row's first crossing or\n");
   pc::Printf("its second (- is EDGE_UNSET); then FastSpan draws each row's span. The quirks\n");

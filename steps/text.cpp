@@ -23,7 +23,9 @@ void Entry(char* out, std::size_t size, std::int16_t value) {
 
 }  // namespace
 
-void SetCursor(int row, int column) { VideoInterrupt(0x0200, 0x0000, 0, static_cast<std::uint16_t>(row << 8 | column)); }
+void SetCursor(int row, int column) {
+  VideoInterrupt(0x0200, 0x0000, 0, static_cast<std::uint16_t>(row << 8 | column));
+}
 
 void PutText(int row, int column, const char* text, std::uint8_t colour, int cells) {
   for (int i = 0; i < cells && column + i < TEXT_CELLS_ACROSS; ++i) {

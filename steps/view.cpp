@@ -57,8 +57,8 @@ void ShowTableRow(const Walk& w, int y) {
 }
 
 void ShowKeys(const Walk& w) {
-  PutText(KEYS_ROW, 0, w.done ? "Spc,Ent:end N:new F:fills Esc:quit" : "Spc:step Ent:all N:new F:fills Esc:quit",
-          TITLE, TEXT_CELLS_ACROSS);
+  PutText(KEYS_ROW, 0, w.done ? "Spc,Ent:end N:new F:fills Esc:quit" : "Spc:step Ent:all N:new F:fills Esc:quit", TITLE,
+          TEXT_CELLS_ACROSS);
 }
 
 void ShowWhole(const Walk& w) {

@@ -100,10 +100,10 @@ void TableStep(Walk& w) {
     std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: no row has a crossing, so nothing is drawn");
     return;
   }
-  const int length = rows == 1 ? std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: row %d alone has crossings",
-                                              from)
-                                : std::snprintf(w.caption, sizeof w.caption,
-                                                "EdgeTable done: %d rows with crossings, %d-%d", rows, from, to);
+  const int length =
+      rows == 1
+          ? std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: row %d alone has crossings", from)
+          : std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: %d rows with crossings, %d-%d", rows, from, to);
   int top = w.shape.v[0].y;
   for (int i = 1; i < w.shape.n; ++i) top = std::min<int>(top, w.shape.v[i].y);
   if (top >= 0 && top < SCREEN_HEIGHT && EdgeTable.EdgeFirst[top] == EDGE_UNSET) {
@@ -135,16 +135,17 @@ void RowStep(Walk& w, int y) {
 
   // A row off the grid is told in short, with no room for more.
   const bool on_grid = OnGrid(0, y);
-  int length = one ? std::snprintf(w.caption, sizeof w.caption, "row %d: one crossing only, %d, taken as both ends", y,
-                                   first)
-               : on_grid ? std::snprintf(w.caption, sizeof w.caption, "row %d: first %d, second %d", y, first, second)
-                         : std::snprintf(w.caption, sizeof w.caption, "row %d, off the grid: first %d, second %d", y,
-                                         first, second);
+  int length =
+      one ? std::snprintf(w.caption, sizeof w.caption, "row %d: one crossing only, %d, taken as both ends", y, first)
+      : on_grid
+          ? std::snprintf(w.caption, sizeof w.caption, "row %d: first %d, second %d", y, first, second)
+          : std::snprintf(w.caption, sizeof w.caption, "row %d, off the grid: first %d, second %d", y, first, second);
   char* rest = w.caption + length;
   const std::size_t room = sizeof w.caption - length;
   if (count == 0) {
-    std::snprintf(rest, room, first == second && !one && on_grid ? ", a span of length 0: FastSpan draws nothing"
-                                                                 : ": FastSpan draws nothing");
+    std::snprintf(rest, room,
+                  first == second && !one && on_grid ? ", a span of length 0: FastSpan draws nothing"
+                                                     : ": FastSpan draws nothing");
   } else if (!on_grid) {
     std::snprintf(rest, room, ": FastSpan draws %d..%d", from, to);
   } else {

@@ -24,12 +24,12 @@ struct Shape {
 // How far the walk has got, and what it shows of its latest step.
 struct Walk {
   Shape shape;
-  int edges;           // the ScanEdge calls of the fill
+  int edges;  // the ScanEdge calls of the fill
   int edges_done = 0;
   bool table_told = false;
-  int next_row = 0;    // where the search for the next row with a crossing goes on
+  int next_row = 0;  // where the search for the next row with a crossing goes on
   bool done = false;
-  int last_row = -1;   // the row of the latest span, pointed at
+  int last_row = -1;           // the row of the latest span, pointed at
   int left_out[2] = {-1, -1};  // its crossings that the span left out
   int spans = 0;
   // EdgeTable as the grid shows it: the crossings an edge records appear in

@@ -31,9 +31,8 @@ inline ::testing::AssertionResult SameFrame(const std::uint8_t* expected, const 
   }
   if (first < 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "first wrong pixel at (" << first % SCREEN_WIDTH << ", "
-                                       << first / SCREEN_WIDTH << "): expected " << int{expected[first]}
-                                       << ", got " << int{actual[first]} << "; " << others
-                                       << " more pixels differ";
+                                       << first / SCREEN_WIDTH << "): expected " << int{expected[first]} << ", got "
+                                       << int{actual[first]} << "; " << others << " more pixels differ";
 }
 
 // The machine as MachineScope gives it, with the canary in every byte of the

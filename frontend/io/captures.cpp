@@ -91,7 +91,7 @@ int OpenCaptureDir(const std::string& dir, std::string& error) {
     return -1;
   }
   // mkdir -p: make each missing ancestor in turn, then the directory itself.
-  for (std::size_t slash = dir.find('/', 1); ; slash = dir.find('/', slash + 1)) {
+  for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
     const std::string part = dir.substr(0, slash);
     if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
       error = "cannot create capture directory " + Printable(part) + ": " + std::strerror(errno);

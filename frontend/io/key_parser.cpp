@@ -32,10 +32,12 @@ bool LetterKey(char final, Key& key) {
 // The key of ESC [ n ~ (the modifier, if any, comes after a ';').
 bool TildeKey(int n, Key& key) {
   switch (n) {
-    case 1: case 7: key = Key::Home; return true;
+    case 1:
+    case 7: key = Key::Home; return true;
     case 2: key = Key::Insert; return true;
     case 3: key = Key::Delete; return true;
-    case 4: case 8: key = Key::End; return true;
+    case 4:
+    case 8: key = Key::End; return true;
     case 5: key = Key::PageUp; return true;
     case 6: key = Key::PageDown; return true;
     case 11: key = Key::F1; return true;

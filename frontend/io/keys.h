@@ -13,9 +13,32 @@
 namespace frontend {
 
 enum class Key : std::uint8_t {
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Enter, Escape, Backspace, Tab,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Enter,
+  Escape,
+  Backspace,
+  Tab,
 };
 
 struct KeyMeaning {
@@ -27,14 +50,12 @@ struct KeyMeaning {
 // One row per Key, in the enum's order. F12 types nothing: it is the
 // screenshot key, and the program never sees it.
 inline constexpr std::array<KeyMeaning, 26> KEY_MEANINGS = {{
-    {Key::Up, 2, {0, 72}},      {Key::Down, 2, {0, 80}},     {Key::Left, 2, {0, 75}},
-    {Key::Right, 2, {0, 77}},   {Key::Home, 2, {0, 71}},     {Key::End, 2, {0, 79}},
-    {Key::PageUp, 2, {0, 73}},  {Key::PageDown, 2, {0, 81}}, {Key::Insert, 2, {0, 82}},
-    {Key::Delete, 2, {0, 83}},  {Key::F1, 2, {0, 59}},       {Key::F2, 2, {0, 60}},
-    {Key::F3, 2, {0, 61}},      {Key::F4, 2, {0, 62}},       {Key::F5, 2, {0, 63}},
-    {Key::F6, 2, {0, 64}},      {Key::F7, 2, {0, 65}},       {Key::F8, 2, {0, 66}},
-    {Key::F9, 2, {0, 67}},      {Key::F10, 2, {0, 68}},      {Key::F11, 2, {0, 133}},
-    {Key::F12, 0, {0, 0}},      {Key::Enter, 1, {13, 0}},    {Key::Escape, 1, {27, 0}},
+    {Key::Up, 2, {0, 72}},       {Key::Down, 2, {0, 80}},   {Key::Left, 2, {0, 75}},   {Key::Right, 2, {0, 77}},
+    {Key::Home, 2, {0, 71}},     {Key::End, 2, {0, 79}},    {Key::PageUp, 2, {0, 73}}, {Key::PageDown, 2, {0, 81}},
+    {Key::Insert, 2, {0, 82}},   {Key::Delete, 2, {0, 83}}, {Key::F1, 2, {0, 59}},     {Key::F2, 2, {0, 60}},
+    {Key::F3, 2, {0, 61}},       {Key::F4, 2, {0, 62}},     {Key::F5, 2, {0, 63}},     {Key::F6, 2, {0, 64}},
+    {Key::F7, 2, {0, 65}},       {Key::F8, 2, {0, 66}},     {Key::F9, 2, {0, 67}},     {Key::F10, 2, {0, 68}},
+    {Key::F11, 2, {0, 133}},     {Key::F12, 0, {0, 0}},     {Key::Enter, 1, {13, 0}},  {Key::Escape, 1, {27, 0}},
     {Key::Backspace, 1, {8, 0}}, {Key::Tab, 1, {9, 0}},
 }};
 
@@ -55,8 +76,8 @@ static_assert(KeyTableInOrder());
 // What one key press amounts to: either a Key or a plain character code.
 struct KeyInput {
   bool is_key = false;
-  Key key = Key::Escape;   // when is_key
-  std::uint8_t code = 0;   // when !is_key
+  Key key = Key::Escape;  // when is_key
+  std::uint8_t code = 0;  // when !is_key
 
   static KeyInput Of(Key k) { return {true, k, 0}; }
   static KeyInput Code(std::uint8_t c) { return {false, Key::Escape, c}; }

@@ -21,7 +21,8 @@ bool transcript_mid_line = false;
 // Whether `a` and `b` are one open file (a terminal under two descriptors,
 // one pipe, one log).
 bool SameFile(int a, int b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -44,7 +45,7 @@ namespace {
 // once, the first time as it comes and the rest in one line at the next
 // other notice or at the end, "(N more times)". Under notices_mutex.
 std::string last_line;
-int last_repeats = 0;  // times it came again since it was printed (or held)
+int last_repeats = 0;                          // times it came again since it was printed (or held)
 std::size_t last_held_at = std::string::npos;  // where its held line begins
 
 void PrintLine(const std::string& line) {
@@ -118,7 +119,8 @@ void ShowNoticesWith(std::function<void(const std::string& line)> show) {
   shown_with = std::move(show);
 }
 
-SharedLine::SharedLine(int fd, bool& at_line_start) : shared_(SameFile(fd, STDERR_FILENO)), at_line_start_(at_line_start) {
+SharedLine::SharedLine(int fd, bool& at_line_start)
+    : shared_(SameFile(fd, STDERR_FILENO)), at_line_start_(at_line_start) {
   notices_mutex.lock();
   if (shared_ && !transcript_mid_line) at_line_start_ = true;
 }

@@ -53,7 +53,8 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 void SaveScreenshot(const pc::ScreenState& screen) {
   std::lock_guard lock(next_number.mutex);
-  struct stat here {}, last {};
+  struct stat here {
+  }, last{};
   if (::stat(".", &here) == 0 &&
       (next_number.dir_fd < 0 || ::fstat(next_number.dir_fd, &last) != 0 || !SameFile(here, last))) {
     if (next_number.dir_fd >= 0) ::close(next_number.dir_fd);

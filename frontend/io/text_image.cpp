@@ -13,8 +13,7 @@ void DrawTextImage(const pc::ScreenState& screen, std::span<std::uint8_t> pixels
       const std::uint8_t attribute = cell >> 8;
       const std::uint8_t foreground = attribute & 0x0F;
       const std::uint8_t background = (attribute >> 4) & 0x07;
-      std::uint8_t* out = pixels.data() + row * TEXT_CELL_HEIGHT * TEXT_IMAGE_WIDTH +
-                          column * TEXT_CELL_WIDTH;
+      std::uint8_t* out = pixels.data() + row * TEXT_CELL_HEIGHT * TEXT_IMAGE_WIDTH + column * TEXT_CELL_WIDTH;
       for (int line = 0; line < TEXT_CELL_HEIGHT; ++line, out += TEXT_IMAGE_WIDTH) {
         const std::uint8_t bits = glyph[line];
         for (int x = 0; x < TEXT_CELL_WIDTH; ++x) {
@@ -33,8 +32,7 @@ void DrawTextCursor(const pc::ScreenState& screen, std::span<std::uint8_t> pixel
   const std::uint8_t colour = (screen.text[row * pc::TEXT_COLUMNS + column] >> 8) & 0x0F;
   // Scan lines 14 and 15 of the 16: the BIOS's underline cursor in mode 03h.
   for (int line = TEXT_CELL_HEIGHT - 2; line < TEXT_CELL_HEIGHT; ++line) {
-    std::uint8_t* out = pixels.data() + (row * TEXT_CELL_HEIGHT + line) * TEXT_IMAGE_WIDTH +
-                        column * TEXT_CELL_WIDTH;
+    std::uint8_t* out = pixels.data() + (row * TEXT_CELL_HEIGHT + line) * TEXT_IMAGE_WIDTH + column * TEXT_CELL_WIDTH;
     for (int x = 0; x < TEXT_CELL_WIDTH; ++x) out[x] = colour;
   }
 }

@@ -14,17 +14,15 @@ namespace frontend {
 
 inline constexpr int TEXT_CELL_WIDTH = 8;
 inline constexpr int TEXT_CELL_HEIGHT = 16;
-inline constexpr int TEXT_IMAGE_WIDTH = pc::TEXT_COLUMNS * TEXT_CELL_WIDTH;   // 640
-inline constexpr int TEXT_IMAGE_HEIGHT = pc::TEXT_ROWS * TEXT_CELL_HEIGHT;    // 400
+inline constexpr int TEXT_IMAGE_WIDTH = pc::TEXT_COLUMNS * TEXT_CELL_WIDTH;  // 640
+inline constexpr int TEXT_IMAGE_HEIGHT = pc::TEXT_ROWS * TEXT_CELL_HEIGHT;   // 400
 inline constexpr int TEXT_IMAGE_PIXELS = TEXT_IMAGE_WIDTH * TEXT_IMAGE_HEIGHT;
 
 // The sixteen text colours of the attribute controller, as six-bit DAC values
 // (red, green, blue for each). Colour 6 is brown, not dark yellow, as on every VGA.
 inline constexpr std::array<std::uint8_t, 16 * 3> TEXT_COLOURS = {
-    0, 0, 0,    0, 0, 42,   0, 42, 0,   0, 42, 42,
-    42, 0, 0,   42, 0, 42,  42, 21, 0,  42, 42, 42,
-    21, 21, 21, 21, 21, 63, 21, 63, 21, 21, 63, 63,
-    63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63,
+    0,  0,  0,  0,  0,  42, 0,  42, 0,  0,  42, 42, 42, 0,  0,  42, 0,  42, 42, 21, 0,  42, 42, 42,
+    21, 21, 21, 21, 21, 63, 21, 63, 21, 21, 63, 63, 63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63,
 };
 // The same, as a display shows them.
 inline constexpr std::array<Rgb, 16> TEXT_PALETTE = ExpandPalette(TEXT_COLOURS);

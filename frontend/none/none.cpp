@@ -32,8 +32,9 @@ class NoneFrontEnd final : public FrontEnd {
     // Someone at a terminal whose output goes elsewhere sees nothing of the
     // run, and would take the silence for a hang.
     if (terminal && !isatty(out_fd_)) {
-      Notice("standard output is not a terminal, so nothing is drawn here; the text goes there, and each "
-             "pause waits for a key on this terminal (Ctrl+C ends the run)");
+      Notice(
+          "standard output is not a terminal, so nothing is drawn here; the text goes there, and each "
+          "pause waits for a key on this terminal (Ctrl+C ends the run)");
     }
     if (terminal && tty_.SuspendCode() >= 0) keys_.SuspendOn(static_cast<std::uint8_t>(tty_.SuspendCode()));
     keys_.Start(machine, in_fd_, terminal, out_fd_);

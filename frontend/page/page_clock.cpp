@@ -55,8 +55,7 @@ void PageClock::Sleep(double seconds) { TakeTurn(seconds * 1000); }
 // A key wait: the page has the thread until a key or a break has come.
 // Nothing else here can make the wait ready, and the key handler wakes
 // the pause at once, so the turns between are only a second look.
-void PageClock::Wait(std::condition_variable&, std::unique_lock<std::mutex>& lock,
-                     const std::function<bool()>& ready) {
+void PageClock::Wait(std::condition_variable&, std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
   while (!ready()) {
     lock.unlock();
     PagePause(KEY_WAIT_TURN_MS);

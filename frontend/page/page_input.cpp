@@ -45,11 +45,9 @@ EM_BOOL PageInput::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* se
 }
 
 bool PageInput::KeyDown(const EmscriptenKeyboardEvent& event) {
-  const PageKey key =
-      PageKeyDown({event.key, event.code, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0});
+  const PageKey key = PageKeyDown({event.key, event.code, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0});
   switch (key.action) {
-    case PageKey::Action::NOTHING:
-      return false;
+    case PageKey::Action::NOTHING: return false;
     case PageKey::Action::INPUT:
       if (key.input.is_key) {
         PressKey(*machine_, key.input.key);
@@ -60,9 +58,7 @@ bool PageInput::KeyDown(const EmscriptenKeyboardEvent& event) {
     case PageKey::Action::SCREENSHOT:
       if (!event.repeat) PageScreenshot();
       break;
-    case PageKey::Action::BREAK:
-      machine_->Break(pc::EXIT_BREAK);
-      break;
+    case PageKey::Action::BREAK: machine_->Break(pc::EXIT_BREAK); break;
     case PageKey::Action::FULLSCREEN:
       if (!event.repeat) PageToggleFullscreen();
       break;

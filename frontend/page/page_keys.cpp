@@ -16,14 +16,17 @@ struct NamedKey {
 // The keypad's keys with Num Lock off arrive under these names too, as
 // the cursor block's keys they then are.
 constexpr NamedKey NAMED_KEYS[] = {
-    {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},     {"ArrowLeft", Key::Left},
-    {"ArrowRight", Key::Right}, {"Home", Key::Home},        {"End", Key::End},
-    {"PageUp", Key::PageUp},  {"PageDown", Key::PageDown},  {"Insert", Key::Insert},
-    {"Delete", Key::Delete},  {"F1", Key::F1},              {"F2", Key::F2},
-    {"F3", Key::F3},          {"F4", Key::F4},              {"F6", Key::F6},
-    {"F7", Key::F7},          {"F8", Key::F8},              {"F9", Key::F9},
-    {"F10", Key::F10},        {"Enter", Key::Enter},        {"Escape", Key::Escape},
-    {"Backspace", Key::Backspace},
+    {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
+    {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+    {"Home", Key::Home},      {"End", Key::End},
+    {"PageUp", Key::PageUp},  {"PageDown", Key::PageDown},
+    {"Insert", Key::Insert},  {"Delete", Key::Delete},
+    {"F1", Key::F1},          {"F2", Key::F2},
+    {"F3", Key::F3},          {"F4", Key::F4},
+    {"F6", Key::F6},          {"F7", Key::F7},
+    {"F8", Key::F8},          {"F9", Key::F9},
+    {"F10", Key::F10},        {"Enter", Key::Enter},
+    {"Escape", Key::Escape},  {"Backspace", Key::Backspace},
 };
 
 // Keys a reader of any web page expects the browser to keep: Tab moves the
@@ -39,7 +42,11 @@ constexpr std::string_view BROWSER_CTRL_LETTERS = "rltwnfp";
 char32_t OnlyCharacter(std::string_view text) {
   if (text.empty()) return 0;
   const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  const std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
   if (length == 0 || text.size() != length) return 0;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
@@ -86,7 +93,8 @@ PageKey PageKeyDown(const KeyEvent& event) {
     // Ctrl with + or - (zoom) has no letter and is the browser's as well.
     const char letter = LetterOf(event);
     if (letter != 0 && BROWSER_CTRL_LETTERS.find(letter) != std::string_view::npos) return {};
-    return letter != 0 ? PageKey{Action::INPUT, KeyInput::Code(static_cast<std::uint8_t>(letter - 'a' + 1))} : PageKey{};
+    return letter != 0 ? PageKey{Action::INPUT, KeyInput::Code(static_cast<std::uint8_t>(letter - 'a' + 1))}
+                       : PageKey{};
   }
   for (const NamedKey& named : NAMED_KEYS) {
     if (event.key == named.name) return {Action::INPUT, KeyInput::Of(named.key)};

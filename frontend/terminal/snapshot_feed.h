@@ -19,7 +19,8 @@ class SnapshotFeed {
   bool Next(pc::Machine& machine, int wait_ms) {
     machine.RequestSnapshot();
     machine.WaitSnapshot(serial_, wait_ms);
-    if (!machine.LatestSnapshot(latest_, &serial_) || (have_screen_ && pc::SameScreen(*latest_, *screen_))) return false;
+    if (!machine.LatestSnapshot(latest_, &serial_) || (have_screen_ && pc::SameScreen(*latest_, *screen_)))
+      return false;
     screen_ = std::move(latest_);
     have_screen_ = true;
     return true;

@@ -50,7 +50,9 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
   // only print line after line, nothing can be drawn in place.
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
-    why_not = std::string(term == nullptr ? "TERM is not set" : *term == '\0' ? "TERM is empty" : "TERM is dumb") +
+    why_not = std::string(term == nullptr ? "TERM is not set"
+                          : *term == '\0' ? "TERM is empty"
+                                          : "TERM is dumb") +
               ", so the terminal cannot be drawn in";
     return nullptr;
   }

@@ -40,8 +40,8 @@ class TerminalFrame {
   bool have_shown_ = false;    // something is on the terminal, of this size and mode
   TermSize shown_size_;
   std::uint8_t shown_mode_ = 0;
-  int rows_taken_ = 0;         // by the screen shown
-  std::string notice_shown_;   // on the last line now
+  int rows_taken_ = 0;          // by the screen shown
+  std::string notice_shown_;    // on the last line now
   bool notice_covers_ = false;  // and over the screen's bottom row
 };
 

@@ -20,9 +20,9 @@ struct TerminalHold {
   // by Stop, Suspend and Resume for the screen they give or take.
   std::mutex mutex;
   std::atomic<bool> suspend_asked{false};  // the frame being sent gives way to a suspend
-  bool suspended = false;  // the shell has the terminal until Resume
-  bool redraw = false;     // the next frame draws the whole screen anew
-  bool stopped = false;    // under mutex
+  bool suspended = false;                  // the shell has the terminal until Resume
+  bool redraw = false;                     // the next frame draws the whole screen anew
+  bool stopped = false;                    // under mutex
   // The alternate screen is up; read at signal time, so lock-free.
   std::atomic<bool> screen_taken{false};
   static_assert(std::atomic<bool>::is_always_lock_free);

@@ -25,7 +25,9 @@ constexpr int SYMBOL_CELL_PIXELS = 8;
 
 bool UnderMultiplexer(const char* term, const char* tmux, const char* sty) {
   const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
-  const auto starts = [&](const char* prefix) { return set(term) && std::strncmp(term, prefix, std::strlen(prefix)) == 0; };
+  const auto starts = [&](const char* prefix) {
+    return set(term) && std::strncmp(term, prefix, std::strlen(prefix)) == 0;
+  };
   return set(tmux) || set(sty) || starts("screen") || starts("tmux");
 }
 
@@ -97,8 +99,7 @@ void TerminalPicture::Fit(const TermSize& size) {
     canvas_columns = std::min(canvas_columns, std::max(1, MAX_CANVAS_WIDTH / cell_width));
     canvas_rows = std::min(canvas_rows, std::max(1, MAX_CANVAS_HEIGHT / cell_height));
   }
-  chafa_calc_canvas_geometry(SHAPE_WIDTH, SHAPE_HEIGHT, &canvas_columns, &canvas_rows, cell_ratio,
-                             TRUE, FALSE);
+  chafa_calc_canvas_geometry(SHAPE_WIDTH, SHAPE_HEIGHT, &canvas_columns, &canvas_rows, cell_ratio, TRUE, FALSE);
   canvas_columns = std::max(canvas_columns, 1);
   canvas_rows = std::max(canvas_rows, 1);
 
@@ -132,8 +133,8 @@ void TerminalPicture::Picture(const pc::ScreenState& screen, std::string& out) {
   const std::array<Rgb, 256> palette = ExpandPalette(screen.dac);
   for (int c = 0; c < 256; ++c) colours[c] = {palette[c].red, palette[c].green, palette[c].blue, 255};
   for (int i = 0; i < pc::FRAME_BYTES; ++i) std::memcpy(&rgba[i * 4], colours[screen.frame[i]].data(), 4);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pc::FRAME_WIDTH,
-                               pc::FRAME_HEIGHT, pc::FRAME_WIDTH * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), pc::FRAME_WIDTH, pc::FRAME_HEIGHT,
+                               pc::FRAME_WIDTH * 4);
   GString* printed = chafa_canvas_print(canvas, term_info);
   // Kitty keeps every image sent; the last frame's is dropped first.
   if (pixel_mode == CHAFA_PIXEL_MODE_KITTY) out += KITTY_DROP_IMAGES;
@@ -155,13 +156,16 @@ int TextFrame(const pc::ScreenState& screen, const TermSize& size, std::string& 
     out += layout.lines[first + i];
   }
   if (shown < size.rows) out += "\x1b[" + std::to_string(shown + 1) + ";1H\x1b[J";
-  out += "\x1b[" + std::to_string(layout.cursor_line - first + 1) + ";" +
-         std::to_string(layout.cursor_column + 1) + "H\x1b[?25h";
+  out += "\x1b[" + std::to_string(layout.cursor_line - first + 1) + ";" + std::to_string(layout.cursor_column + 1) +
+         "H\x1b[?25h";
   return shown;
 }
 
 void NoticeLine(const std::string& line, int row, int columns, std::string& out) {
-  out += "\x1b" "7\x1b[" + std::to_string(row) + ";1H\x1b[0m\x1b[2K";  // DECSC: the cursor kept
+  out +=
+      "\x1b"
+      "7\x1b[" +
+      std::to_string(row) + ";1H\x1b[0m\x1b[2K";  // DECSC: the cursor kept
   int shown = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto byte = static_cast<unsigned char>(line[i]);
@@ -169,7 +173,9 @@ void NoticeLine(const std::string& line, int row, int columns, std::string& out)
     if (starts_character && ++shown >= columns) break;  // the last column is left alone: no wrap
     out += byte < 0x20 || byte == 0x7F ? '?' : line[i];
   }
-  out += "\x1b" "8";  // DECRC: and given back
+  out +=
+      "\x1b"
+      "8";  // DECRC: and given back
 }
 
 }  // namespace frontend

@@ -64,8 +64,7 @@ std::string FinalText(const pc::ScreenState& screen) {
   if (screen.mode != pc::MODE_TEXT) return {};
   // A blank cursor row is where the prompt goes, so it gets no line of its own.
   int rows = RowsInUse(screen);
-  if (rows == screen.cursor_row + 1 && RowLength(screen, screen.cursor_row) == 0 &&
-      screen.cursor_column == 0) {
+  if (rows == screen.cursor_row + 1 && RowLength(screen, screen.cursor_row) == 0 && screen.cursor_column == 0) {
     --rows;
   }
   std::string out;

@@ -22,8 +22,8 @@ Window NamedWindow(Display* display, Window window, const char* name) {
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
   Window named = None;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, XA_WINDOW, &type,
-                         &format, &count, &left, &data) == Success &&
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, XA_WINDOW, &type, &format,
+                         &count, &left, &data) == Success &&
       type == XA_WINDOW && format == 32 && count == 1) {
     named = *reinterpret_cast<Window*>(data);
   }
@@ -39,8 +39,8 @@ bool Supported(Display* display, Window root, const char* name) {
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
   bool found = false;
-  if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM,
-                         &type, &format, &count, &left, &data) == Success &&
+  if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &left, &data) == Success &&
       type == XA_ATOM && format == 32) {
     const Atom* atoms = reinterpret_cast<const Atom*>(data);
     for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;

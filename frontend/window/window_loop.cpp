@@ -66,20 +66,15 @@ void WindowLoop::Handle(const SDL_Event& event) {
         quit_pending_ = true;
       }
       break;
-    case SDL_WINDOWEVENT:
-      sdl_.Touch();
-      break;
-    case SDL_KEYDOWN:
-      Key(event.key, machine);
-      break;
+    case SDL_WINDOWEVENT: sdl_.Touch(); break;
+    case SDL_KEYDOWN: Key(event.key, machine); break;
     case SDL_TEXTINPUT:
       Dismiss();
       if (machine && !snapshots_.Ended()) {
         for (std::uint8_t code : TextCodes(event.text.text)) machine->TypeCode(code);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -87,8 +82,7 @@ void WindowLoop::Key(const SDL_KeyboardEvent& event, pc::Machine* machine) {
   const bool ended = snapshots_.Ended();
   const WindowKey key = WindowKeyDown(event.keysym.sym, event.keysym.mod);
   switch (key.action) {
-    case WindowKey::Action::NOTHING:
-      break;
+    case WindowKey::Action::NOTHING: break;
     case WindowKey::Action::INPUT:
       Dismiss();
       if (!machine || ended) break;

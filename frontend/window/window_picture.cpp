@@ -47,10 +47,10 @@ std::string WindowPicture::Open(SDL_Window* window) {
   renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return std::string("cannot draw in the window: ") + SDL_GetError();
-  frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     pc::FRAME_WIDTH, pc::FRAME_HEIGHT);
-  text_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    TEXT_IMAGE_WIDTH, TEXT_IMAGE_HEIGHT);
+  frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pc::FRAME_WIDTH,
+                                     pc::FRAME_HEIGHT);
+  text_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, TEXT_IMAGE_WIDTH,
+                                    TEXT_IMAGE_HEIGHT);
   if (frame_texture_ == nullptr || text_texture_ == nullptr) {
     return std::string("cannot make the window's picture: ") + SDL_GetError();
   }
@@ -110,8 +110,8 @@ SDL_Texture* WindowPicture::Sharpened(SDL_Texture* picture, int box_width, int b
   if (scaled_width > MAX_SHARPENED_WIDTH || scaled_height > MAX_SHARPENED_HEIGHT) return picture;
   if (scaled_texture_ == nullptr || scaled_width_ != scaled_width || scaled_height_ != scaled_height) {
     if (scaled_texture_) SDL_DestroyTexture(scaled_texture_);
-    scaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                        scaled_width, scaled_height);
+    scaled_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scaled_width, scaled_height);
     if (scaled_texture_ == nullptr) return picture;
     SDL_SetTextureScaleMode(scaled_texture_, SDL_ScaleModeLinear);
     scaled_width_ = scaled_width;

@@ -20,9 +20,9 @@ std::string SdlWindow::Open(DisplayServers& servers, XServerLost lost, void* con
   const int fitting = FittingScale(scale);
 
   // Hidden until it is full screen, if it starts so: it shows once, as it stays.
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SHAPE_WIDTH * fitting,
-                             SHAPE_HEIGHT * fitting,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SHAPE_WIDTH * fitting,
+                       SHAPE_HEIGHT * fitting, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
   if (std::string why_not = picture_.Open(window_); !why_not.empty()) return why_not;
   x_descriptor_ = XConnectionDescriptor(window_);

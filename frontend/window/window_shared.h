@@ -12,11 +12,11 @@ namespace frontend {
 
 struct WindowShared {
   std::atomic<pc::Machine*> machine{nullptr};  // once the run has started
-  std::atomic<bool> stopping{false};  // the window's thread looks at it at least once a frame
-  std::atomic<bool> closed{false};    // the user closed the window
-  std::atomic<bool> lost{false};      // the display server has gone away
-  NoticeBox notices;                  // for the title bar, from whichever thread made them
-  FinalScreenHold final_screen;       // from the program's thread, until a key lets it go
+  std::atomic<bool> stopping{false};           // the window's thread looks at it at least once a frame
+  std::atomic<bool> closed{false};             // the user closed the window
+  std::atomic<bool> lost{false};               // the display server has gone away
+  NoticeBox notices;                           // for the title bar, from whichever thread made them
+  FinalScreenHold final_screen;                // from the program's thread, until a key lets it go
 };
 
 }  // namespace frontend

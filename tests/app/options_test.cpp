@@ -84,7 +84,7 @@ TEST(OptionsTest, EverySpellingTheHelpListsIsTaken) {
 struct ParseCase {
   const char* name;
   std::vector<std::string> words;
-  std::string error;    // how the error line begins; empty when the words are good
+  std::string error;             // how the error line begins; empty when the words are good
   std::string display = "auto";  // else, what they set
   std::string capture_dir = "";
   bool help = false;
@@ -148,21 +148,29 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NothingIsTheDefaults", {}, "", "auto", "", false},
         ParseCase{"ValueInTheNextWord", {"--display", "none", "--capture", "shots"}, "", "none", "shots", false},
         ParseCase{"TheLastDisplayCounts", {"--display=none", "--display=auto"}, "", "auto", "", false},
-        ParseCase{"AWordThatIsNoOption", {"--display=none", "draw"},
+        ParseCase{"AWordThatIsNoOption",
+                  {"--display=none", "draw"},
                   "unexpected argument 'draw': only options are taken (try --help)"},
         ParseCase{"ADashAlone", {"-"}, "unexpected argument '-'"},
         ParseCase{"AllAfterTheDashesIsAnArgument", {"--", "--frobnicate"}, "unexpected argument '--frobnicate'"},
         ParseCase{"TheDashesAlone", {"--display=none", "--"}, "", "none", "", false},
         // What the user typed comes back with its control characters escaped.
         ParseCase{"EscapesInADisplay", {"--display=\x1b]0;PWNED\a\x1b[2J"}, "unknown display '\\e]0;PWNED\\a\\e[2J' ("},
-        ParseCase{"EscapesInAnOption", {"--\x9b\xc2\x9b\t\\\x7f\xc3\xa9"},
+        ParseCase{"EscapesInAnOption",
+                  {"--\x9b\xc2\x9b\t\\\x7f\xc3\xa9"},
                   "unknown option '--\\x9b\\xc2\\x9b\\t\\\\\\x7fé' (try --help)"},
         ParseCase{"EscapesInAScale", {"--scale=\r1"}, "--scale takes a whole number from 1 to 16, not '\\r1'"},
         ParseCase{"HelpBySwitchOrLetter", {"-h"}, "", "auto", "", true},
         ParseCase{"Version", {"--version"}, "", "auto", "", false, false, 0, true},
         ParseCase{"Fullscreen", {"--fullscreen", "--scale=2"}, "", "auto", "", false, true, 2},
-        ParseCase{"TheLastOfFullscreenAndWindowCounts", {"--fullscreen", "--window", "--scale", "16"}, "", "auto", "",
-                  false, false, 16},
+        ParseCase{"TheLastOfFullscreenAndWindowCounts",
+                  {"--fullscreen", "--window", "--scale", "16"},
+                  "",
+                  "auto",
+                  "",
+                  false,
+                  false,
+                  16},
         ParseCase{"ScaleBelowOne", {"--scale=0"}, "--scale takes a whole number from 1 to 16, not '0'"},
         ParseCase{"ScaleAboveTheLargest", {"--scale=17"}, "--scale takes a whole number from 1 to 16, not '17'"},
         ParseCase{"ScaleNotAWholeNumber", {"--scale", "2.5"}, "--scale takes a whole number from 1 to 16, not '2.5'"},

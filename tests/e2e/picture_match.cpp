@@ -66,9 +66,9 @@ Picture ReadXwd(const std::vector<std::uint8_t>& data) {
     for (std::uint32_t x = 0; x < width; ++x) {
       const std::uint8_t* p = row + x * bytes_per_pixel;
       // Blue in the lowest byte of the pixel value, whichever end comes first.
-      picture.pixels.push_back(byte_order == 0 ? Rgb{p[2], p[1], p[0]}
-                                               : Rgb{p[bytes_per_pixel - 3], p[bytes_per_pixel - 2],
-                                                     p[bytes_per_pixel - 1]});
+      picture.pixels.push_back(byte_order == 0
+                                   ? Rgb{p[2], p[1], p[0]}
+                                   : Rgb{p[bytes_per_pixel - 3], p[bytes_per_pixel - 2], p[bytes_per_pixel - 1]});
     }
   }
   return picture;

@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     std::printf("replay: pass %d, %llu triangles: the picture's colours match\n", pass, drawn);
     return 0;
   }
-  if (!decoded.error.empty() || decoded.width != 320 || decoded.height != 200 ||
-      decoded.colour_type != 3 || decoded.palette.size() != 768) {
+  if (!decoded.error.empty() || decoded.width != 320 || decoded.height != 200 || decoded.colour_type != 3 ||
+      decoded.palette.size() != 768) {
     std::fprintf(stderr, "replay: %s is not a 320 x 200 paletted or truecolour picture %s\n", path,
                  decoded.error.c_str());
     return 1;
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < pc::FRAME_BYTES; ++i) {
     if (decoded.pixels[i] == screen.frame[i]) continue;
     if (differing++ == 0) {
-      std::fprintf(stderr, "replay: first wrong pixel at (%d, %d): %d in the picture, %d replayed\n",
-                   i % 320, i / 320, decoded.pixels[i], screen.frame[i]);
+      std::fprintf(stderr, "replay: first wrong pixel at (%d, %d): %d in the picture, %d replayed\n", i % 320, i / 320,
+                   decoded.pixels[i], screen.frame[i]);
     }
   }
   if (differing > 0) {

@@ -1,10 +1,6 @@
 // Screenshots and --capture: where the PNGs go, the names they take, and
 // what is said on standard error when they cannot be written.
 
-#include "frontend/io/captures.h"
-#include "frontend/io/notices.h"
-#include "frontend/io/screenshot.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/io/captures.h"
+#include "frontend/io/notices.h"
+#include "frontend/io/screenshot.h"
 #include "pc/exit_status.h"
 #include "tests/frontend/png_decode.h"
 
@@ -142,8 +141,8 @@ TEST(ScreenshotTest, FollowsNoLinkAndGoesOnFromTheLastNameTaken) {
             "vgapoly: screenshot saved to vgapoly-0004.png\n");
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
   EXPECT_EQ(Contents(dir.path() / "victim"), "precious");
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"vgapoly-0002.png", "vgapoly-0003.png",
-                                                         "vgapoly-0004.png", "victim"}));
+  EXPECT_EQ(Names(dir.path()),
+            (std::vector<std::string>{"vgapoly-0002.png", "vgapoly-0003.png", "vgapoly-0004.png", "victim"}));
 }
 
 TEST(ScreenshotTest, AFailureIsReportedWithItsReason) {
@@ -164,9 +163,7 @@ class RecordingFrontEnd : public frontend::FrontEnd {
   explicit RecordingFrontEnd(std::vector<std::string>& log) : log_(log) {}
   void Console(std::string_view cp437) override { log_.push_back("console " + std::string(cp437)); }
   void ModeSet(std::uint8_t mode) override { log_.push_back("mode " + std::to_string(mode)); }
-  void KeyWait(const pc::ScreenState& screen) override {
-    log_.push_back("wait " + std::to_string(screen.frame[0]));
-  }
+  void KeyWait(const pc::ScreenState& screen) override { log_.push_back("wait " + std::to_string(screen.frame[0])); }
   void Ended(const pc::ScreenState& screen) override { log_.push_back("ended " + std::to_string(screen.frame[0])); }
   void Start(pc::Machine&) override { log_.push_back("start"); }
   void Stop() override { log_.push_back("stop"); }
@@ -269,9 +266,10 @@ TEST(CaptureTest, AWriteFailureIsReportedAndTheRunGoesOn) {
   testing::internal::CaptureStderr();
   host->KeyWait(Mode13h(1));
   host->KeyWait(Mode13h(2));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "vgapoly: capture not saved to " + target.string() + "/01.png: No such file or directory\n"
-            "vgapoly: capture not saved to " + target.string() + "/02.png: No such file or directory\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "vgapoly: capture not saved to " + target.string() +
+                                                        "/01.png: No such file or directory\n"
+                                                        "vgapoly: capture not saved to " +
+                                                        target.string() + "/02.png: No such file or directory\n");
   EXPECT_EQ(log, (std::vector<std::string>{"wait 1", "wait 2"}));
   EXPECT_EQ(host->FailureStatus(), pc::EXIT_CAPTURE_FAILED);
 }
@@ -286,8 +284,7 @@ TEST(CaptureTest, PrepareMakesMissingDirectoriesAndRefusesWhatCannotHoldFiles) {
   const fs::path file = dir.path() / "file";
   std::ofstream(file) << "x";
   EXPECT_EQ(Prepare(file), "capture directory " + file.string() + " is not a directory");
-  EXPECT_EQ(Prepare(file / "sub"),
-            "cannot create capture directory " + (file / "sub").string() + ": Not a directory");
+  EXPECT_EQ(Prepare(file / "sub"), "cannot create capture directory " + (file / "sub").string() + ": Not a directory");
   EXPECT_EQ(Prepare(""), "--capture needs a directory");
   const fs::path link = dir.path() / "link";
   fs::create_directory_symlink(nested, link);
@@ -298,8 +295,7 @@ TEST(CaptureTest, PrepareMakesMissingDirectoriesAndRefusesWhatCannotHoldFiles) {
     const fs::path locked = dir.path() / "locked";
     fs::create_directory(locked);
     ::chmod(locked.c_str(), 0555);
-    EXPECT_EQ(Prepare(locked),
-              "capture directory " + locked.string() + " is not writable: Permission denied");
+    EXPECT_EQ(Prepare(locked), "capture directory " + locked.string() + " is not writable: Permission denied");
     ::chmod(locked.c_str(), 0755);
   }
 }

@@ -1,7 +1,5 @@
 // The console's transcript, and how the keys reach the machine.
 
-#include "frontend/io/transcript.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +15,7 @@
 #include "frontend/io/key_reader.h"
 #include "frontend/io/keys.h"
 #include "frontend/io/notices.h"
+#include "frontend/io/transcript.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -146,15 +145,15 @@ TEST(Reports, TheSameLineAgainIsSaidOnceWithACount) {
   Notice(full);
   FlushNotices();
   EXPECT_EQ(log.Take(), "vgapoly: " + full + "\nvgapoly: " + full + " (90 more times)\n" +
-                         "vgapoly: screenshot saved to vgapoly-0001.png\n" + "vgapoly: " + full + "\nvgapoly: " + full +
-                         " (once more)\n");
+                            "vgapoly: screenshot saved to vgapoly-0001.png\n" + "vgapoly: " + full +
+                            "\nvgapoly: " + full + " (once more)\n");
 
   HoldNotices();
   for (int i = 0; i < 91; ++i) Notice(full);
   Notice("screenshot saved to vgapoly-0002.png");
   Notice(full);
-  EXPECT_EQ(TakeHeldNotices(), "vgapoly: " + full + " (91 times)\n" + "vgapoly: screenshot saved to vgapoly-0002.png\n" +
-                                   "vgapoly: " + full + "\n");
+  EXPECT_EQ(TakeHeldNotices(), "vgapoly: " + full + " (91 times)\n" +
+                                   "vgapoly: screenshot saved to vgapoly-0002.png\n" + "vgapoly: " + full + "\n");
   FlushNotices();
 }
 
@@ -162,7 +161,9 @@ TEST(Transcript, CodePage437BecomesUtf8) {
   Pipe out;
   {
     Transcript transcript(out.write_end);
-    transcript.Console("\xC4\xC4 \x01\xDB" "a\n");
+    transcript.Console(
+        "\xC4\xC4 \x01\xDB"
+        "a\n");
   }
   EXPECT_EQ(out.Drain(), "\u2500\u2500 \x01\u2588a\n");  // controls stay controls
 }

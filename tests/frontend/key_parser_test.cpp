@@ -56,28 +56,25 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class KeyParserTest : public testing::TestWithParam<Case> {};
 
-TEST_P(KeyParserTest, GivesDosCodes) {
-  EXPECT_EQ(Parse(GetParam().bytes), GetParam().codes) << GetParam().name;
-}
+TEST_P(KeyParserTest, GivesDosCodes) { EXPECT_EQ(Parse(GetParam().bytes), GetParam().codes) << GetParam().name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KeyParserTest,
     testing::Values(
-        Case{"Plain", "a Z1", {'a', ' ', 'Z', '1'}},
-        Case{"EnterAsCrOrLf", "\r\n", {13, 13}},
-        Case{"DelIsBackspace", "\x7f", {8}},
-        Case{"TabAndCtrlCPassThrough", "\t\x03", {9, 3}},
+        Case{"Plain", "a Z1", {'a', ' ', 'Z', '1'}}, Case{"EnterAsCrOrLf", "\r\n", {13, 13}},
+        Case{"DelIsBackspace", "\x7f", {8}}, Case{"TabAndCtrlCPassThrough", "\t\x03", {9, 3}},
         Case{"CsiCursorKeys", "\x1b[A\x1b[B\x1b[C\x1b[D", {0, 72, 0, 80, 0, 77, 0, 75}},
         Case{"CsiHomeEnd", "\x1b[H\x1b[F", {0, 71, 0, 79}},
         Case{"Ss3Keys", "\x1bOA\x1bOH\x1bOP\x1bOS", {0, 72, 0, 71, 0, 59, 0, 62}},
         Case{"ModifiedCursorKey", "\x1b[1;5A\x1b[1;2D", {0, 72, 0, 75}},
         Case{"ModifiedFunctionKeys", "\x1b[1;2P\x1b[15;5~", {0, 59, 0, 63}},
-        Case{"TildeKeys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~",
-             {0, 82, 0, 83, 0, 73, 0, 81, 0, 71, 0, 79}},
+        Case{"TildeKeys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~", {0, 82, 0, 83, 0, 73, 0, 81, 0, 71, 0, 79}},
         Case{"FunctionKeysF5ToF11", "\x1b[15~\x1b[17~\x1b[21~\x1b[23~", {0, 63, 0, 64, 0, 68, 0, 133}},
-        Case{"F12TypesNothing", "\x1b[24~x", {-12, 'x'}},
-        Case{"LinuxConsoleF1", "\x1b[[A\x1b[[E", {0, 59, 0, 63}},
-        Case{"AltLetterIsEscThenLetter", "\x1b" "a", {27, 'a'}},
+        Case{"F12TypesNothing", "\x1b[24~x", {-12, 'x'}}, Case{"LinuxConsoleF1", "\x1b[[A\x1b[[E", {0, 59, 0, 63}},
+        Case{"AltLetterIsEscThenLetter",
+             "\x1b"
+             "a",
+             {27, 'a'}},
         Case{"EscEscThenSequence", "\x1b\x1b[A", {27, 0, 72}},
         Case{"UnknownAndPrivateDropped", "\x1b[99~\x1b[?1;2c\x1b[Zq", {'q'}},
         // A sequence cut short was typed, not a key: every byte of it comes through.

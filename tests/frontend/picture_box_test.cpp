@@ -35,14 +35,13 @@ TEST_P(PictureBoxTest, KeepsTheShapeAndCentres) {
   EXPECT_EQ(box.width * 3, box.height * 4);  // always 4:3
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PictureBoxTest,
-    testing::Values(BoxCase{"Exact3x", 960, 720, {0, 0, 960, 720}},
-                    BoxCase{"WideBarsLeftAndRight", 1920, 1080, {320, 60, 1280, 960}},
-                    BoxCase{"TallBarsAboveAndBelow", 700, 1000, {30, 260, 640, 480}},
-                    BoxCase{"JustShortOf2xStays1x", 639, 479, {159, 119, 320, 240}},
-                    BoxCase{"SmallerThan1xScalesDownByWidth", 160, 200, {0, 40, 160, 120}},
-                    BoxCase{"SmallerThan1xScalesDownByHeight", 300, 120, {70, 0, 160, 120}}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureBoxTest,
+                         testing::Values(BoxCase{"Exact3x", 960, 720, {0, 0, 960, 720}},
+                                         BoxCase{"WideBarsLeftAndRight", 1920, 1080, {320, 60, 1280, 960}},
+                                         BoxCase{"TallBarsAboveAndBelow", 700, 1000, {30, 260, 640, 480}},
+                                         BoxCase{"JustShortOf2xStays1x", 639, 479, {159, 119, 320, 240}},
+                                         BoxCase{"SmallerThan1xScalesDownByWidth", 160, 200, {0, 40, 160, 120}},
+                                         BoxCase{"SmallerThan1xScalesDownByHeight", 300, 120, {70, 0, 160, 120}}),
+                         [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,9 +22,9 @@ TEST(PngTest, Mode13hIsThePalettedFrameAndTheDac) {
   screen.dac[200 * 3 + 0] = 63;  // entry 200: orange
   screen.dac[200 * 3 + 1] = 21;
   screen.dac[200 * 3 + 2] = 0;
-  screen.frame[0] = 200;                                  // top left
-  screen.frame[pc::FRAME_BYTES - 1] = 255;                // bottom right
-  screen.frame[57 * pc::FRAME_WIDTH + 319] = 1;           // last column: no row wraps
+  screen.frame[0] = 200;                         // top left
+  screen.frame[pc::FRAME_BYTES - 1] = 255;       // bottom right
+  screen.frame[57 * pc::FRAME_WIDTH + 319] = 1;  // last column: no row wraps
   screen.frame[58 * pc::FRAME_WIDTH + 0] = 2;
 
   const auto decoded = DecodePng(frontend::EncodePng(screen));
@@ -50,7 +50,7 @@ TEST(PngTest, TextModeDrawsEachCellWithTheFontAndItsAttribute) {
   screen.text[2 * pc::TEXT_COLUMNS + 5] = 'A' | 0x07 << 8;    // light grey on black
   screen.text[24 * pc::TEXT_COLUMNS + 79] = 196 | 0x1E << 8;  // yellow on blue, last cell
   screen.text[10 * pc::TEXT_COLUMNS + 0] = 'X' | 0x8F << 8;   // blink bit: steady white on black
-  screen.cursor_row = 3;  // a blank cell: the cursor would be the only ink there
+  screen.cursor_row = 3;                                      // a blank cell: the cursor would be the only ink there
   screen.cursor_column = 0;
 
   const auto decoded = DecodePng(frontend::EncodePng(screen));
@@ -61,8 +61,7 @@ TEST(PngTest, TextModeDrawsEachCellWithTheFontAndItsAttribute) {
   EXPECT_EQ(decoded.colour_type, PNG_COLOR_TYPE_PALETTE);
   ASSERT_EQ(decoded.palette.size(), 16u * 3);
   const auto rgb = [&](int index) {
-    return std::vector<int>{decoded.palette[index * 3], decoded.palette[index * 3 + 1],
-                            decoded.palette[index * 3 + 2]};
+    return std::vector<int>{decoded.palette[index * 3], decoded.palette[index * 3 + 1], decoded.palette[index * 3 + 2]};
   };
   EXPECT_EQ(rgb(0), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(rgb(1), (std::vector<int>{0, 0, 170}));

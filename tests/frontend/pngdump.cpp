@@ -35,11 +35,10 @@ int DumpPng(const char* path) {
       }
     }
   }
-  std::printf("%ux%u depth %d type %d palette %zu %016llx pixels %016llx rgb %016llx\n",
-              decoded.width, decoded.height, decoded.bit_depth, decoded.colour_type,
-              decoded.palette.size() / 3, static_cast<unsigned long long>(Fnv1a(decoded.palette)),
-              static_cast<unsigned long long>(Fnv1a(decoded.pixels)),
-              static_cast<unsigned long long>(Fnv1a(rgb)));
+  std::printf("%ux%u depth %d type %d palette %zu %016llx pixels %016llx rgb %016llx\n", decoded.width, decoded.height,
+              decoded.bit_depth, decoded.colour_type, decoded.palette.size() / 3,
+              static_cast<unsigned long long>(Fnv1a(decoded.palette)),
+              static_cast<unsigned long long>(Fnv1a(decoded.pixels)), static_cast<unsigned long long>(Fnv1a(rgb)));
   return 0;
 }
 
@@ -78,7 +77,8 @@ int DumpXwd(const char* path) {
     for (std::uint32_t x = 0; x < width; ++x) {
       const std::uint8_t* p = row + x * bytes_per_pixel;
       // Ignore the padding byte of 32-bit pixels (its place depends on byte order).
-      const bool lit = byte_order == 0 ? (p[0] | p[1] | p[2]) : (p[bytes_per_pixel - 1] | p[bytes_per_pixel - 2] | p[bytes_per_pixel - 3]);
+      const bool lit = byte_order == 0 ? (p[0] | p[1] | p[2])
+                                       : (p[bytes_per_pixel - 1] | p[bytes_per_pixel - 2] | p[bytes_per_pixel - 3]);
       if (!lit) continue;
       if (static_cast<long>(x) < left) left = x;
       if (static_cast<long>(x) > right) right = x;

@@ -12,7 +12,9 @@ namespace frontend {
 namespace {
 
 constexpr char CLEAR[] = "\x1b[0m\x1b[2J";
-constexpr char NOTICE_LINE[] = "\x1b" "7";  // the notice line saves the cursor first
+constexpr char NOTICE_LINE[] =
+    "\x1b"
+    "7";  // the notice line saves the cursor first
 
 // A text screen with `rows` rows of text, the cursor after the last.
 pc::ScreenState TextScreen(int rows, char letter) {
@@ -83,7 +85,9 @@ TEST_F(TerminalFrameTest, ANoticeOverTheBottomRowGivesTheRowBackWhenItGoes) {
   frame.NewScreen();
   Frame(&short_screen, {80, 24}, "vgapoly: hello");
   const std::string cleared = Frame(&short_screen, {80, 24});
-  EXPECT_EQ(cleared, std::string(NOTICE_LINE) + "\x1b[24;1H\x1b[0m\x1b[2K\x1b" "8");
+  EXPECT_EQ(cleared, std::string(NOTICE_LINE) +
+                         "\x1b[24;1H\x1b[0m\x1b[2K\x1b"
+                         "8");
 }
 
 }  // namespace

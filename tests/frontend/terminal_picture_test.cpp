@@ -58,15 +58,14 @@ TEST_P(PictureFitTest, AnImageLeavesTheLastRowFree) {
   EXPECT_GE(picture.canvas_rows, c.size.rows / 2) << "the picture shrank more than it needed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PictureFitTest,
-    testing::Values(FitCase{"Sixels80x24", CHAFA_PIXEL_MODE_SIXELS, {80, 24, 560, 408}},
-                    FitCase{"Sixels100x35", CHAFA_PIXEL_MODE_SIXELS, {100, 35, 700, 595}},
-                    FitCase{"Sixels120x40", CHAFA_PIXEL_MODE_SIXELS, {120, 40, 840, 680}},
-                    FitCase{"SixelsWithShortCells", CHAFA_PIXEL_MODE_SIXELS, {80, 24, 640, 240}},
-                    FitCase{"Kitty80x24", CHAFA_PIXEL_MODE_KITTY, {80, 24, 800, 600}},
-                    FitCase{"Kitty200x50", CHAFA_PIXEL_MODE_KITTY, {200, 50, 1800, 1000}}),
-    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureFitTest,
+                         testing::Values(FitCase{"Sixels80x24", CHAFA_PIXEL_MODE_SIXELS, {80, 24, 560, 408}},
+                                         FitCase{"Sixels100x35", CHAFA_PIXEL_MODE_SIXELS, {100, 35, 700, 595}},
+                                         FitCase{"Sixels120x40", CHAFA_PIXEL_MODE_SIXELS, {120, 40, 840, 680}},
+                                         FitCase{"SixelsWithShortCells", CHAFA_PIXEL_MODE_SIXELS, {80, 24, 640, 240}},
+                                         FitCase{"Kitty80x24", CHAFA_PIXEL_MODE_KITTY, {80, 24, 800, 600}},
+                                         FitCase{"Kitty200x50", CHAFA_PIXEL_MODE_KITTY, {200, 50, 1800, 1000}}),
+                         [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST(PictureFit, SymbolsMayTakeEveryRow) {
   TerminalPicture picture;
@@ -81,12 +80,9 @@ TEST(UnderMultiplexer, TmuxAndScreenAreKnownByTheirVariablesOrTheirTerm) {
     bool under;
   };
   for (const Case& c : {Case{"xterm-kitty", "/tmp/tmux-0/default,123,0", nullptr, true},
-                        Case{"foot", nullptr, "1234.pts-0.host", true},
-                        Case{"screen-256color", nullptr, nullptr, true},
-                        Case{"tmux-256color", nullptr, nullptr, true},
-                        Case{"xterm-kitty", "", "", false},
-                        Case{"mlterm", nullptr, nullptr, false},
-                        Case{nullptr, nullptr, nullptr, false}}) {
+                        Case{"foot", nullptr, "1234.pts-0.host", true}, Case{"screen-256color", nullptr, nullptr, true},
+                        Case{"tmux-256color", nullptr, nullptr, true}, Case{"xterm-kitty", "", "", false},
+                        Case{"mlterm", nullptr, nullptr, false}, Case{nullptr, nullptr, nullptr, false}}) {
     EXPECT_EQ(UnderMultiplexer(c.term, c.tmux, c.sty), c.under)
         << (c.term ? c.term : "(no TERM)") << " TMUX=" << (c.tmux ? c.tmux : "(unset)")
         << " STY=" << (c.sty ? c.sty : "(unset)");

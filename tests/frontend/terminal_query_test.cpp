@@ -26,9 +26,7 @@ struct FakeTerminal {
   ~FakeTerminal() {
     for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
   }
-  void Send(const std::string& bytes) {
-    ASSERT_EQ(write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
-  }
+  void Send(const std::string& bytes) { ASSERT_EQ(write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
   std::string Asked() {
     char buffer[64];
     const ssize_t n = read(out[0], buffer, sizeof buffer);
@@ -44,10 +42,10 @@ struct FakeTerminal {
 
 struct Case {
   const char* name;
-  std::string sent;                // by the terminal, all before the question is read
+  std::string sent;  // by the terminal, all before the question is read
   bool sixels;
-  std::vector<KeyInput> typed;     // handed to the key reader
-  std::string left;                // still unread afterwards
+  std::vector<KeyInput> typed;  // handed to the key reader
+  std::string left;             // still unread afterwards
 };
 
 TEST(AnswersWithSixels, ReadsAttributeFourAndKeepsWhatWasTyped) {

@@ -1,12 +1,12 @@
 // How the terminal lays out the 80 x 25 text screen, and what it leaves
 // behind at the end.
 
+#include "frontend/terminal/text_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "frontend/terminal/text_layout.h"
 
 namespace frontend {
 namespace {
@@ -18,8 +18,8 @@ pc::ScreenState TextScreen(const std::vector<std::string>& rows, int cursor_row,
   for (auto& cell : screen.text) cell = ' ' | pc::TEXT_ATTRIBUTE << 8;
   for (std::size_t row = 0; row < rows.size(); ++row) {
     for (std::size_t column = 0; column < rows[row].size(); ++column) {
-      screen.text[row * pc::TEXT_COLUMNS + column] =
-          static_cast<std::uint8_t>(rows[row][column]) | pc::TEXT_ATTRIBUTE << 8;
+      screen.text[row * pc::TEXT_COLUMNS + column] = static_cast<std::uint8_t>(rows[row][column]) | pc::TEXT_ATTRIBUTE
+                                                                                                        << 8;
     }
   }
   screen.cursor_row = cursor_row;
@@ -40,9 +40,8 @@ TEST(TerminalText, NarrowTerminalWrapsEachRowIntoPieces) {
   const std::string full(80, 'x');
   const auto screen = TextScreen({full, "short", "abcdefghijklmnopqrstuvwxyz"}, 2, 26);
   const TextLayout layout = LayOutText(screen, 30);
-  EXPECT_EQ(layout.lines, (std::vector<std::string>{std::string(30, 'x'), std::string(30, 'x'),
-                                                    std::string(20, 'x'), "short",
-                                                    "abcdefghijklmnopqrstuvwxyz"}));
+  EXPECT_EQ(layout.lines, (std::vector<std::string>{std::string(30, 'x'), std::string(30, 'x'), std::string(20, 'x'),
+                                                    "short", "abcdefghijklmnopqrstuvwxyz"}));
   EXPECT_EQ(layout.cursor_line, 4);
   EXPECT_EQ(layout.cursor_column, 26);
   // A cursor past the text on a narrow terminal gets the piece it stands in.
@@ -56,8 +55,7 @@ TEST(TerminalText, FinalTextLeavesThePromptWhereTheCursorWas) {
   // The closing text ends in "\n\n": one blank row, then the cursor's.
   EXPECT_EQ(FinalText(TextScreen({"Until next time.....", ""}, 2, 0)), "Until next time.....\n\n");
   // Stopped mid-row (a break at a report): that row still ends its line.
-  EXPECT_EQ(FinalText(TextScreen({"That's 5 polygons", "About 0 polys"}, 1, 13)),
-            "That's 5 polygons\nAbout 0 polys\n");
+  EXPECT_EQ(FinalText(TextScreen({"That's 5 polygons", "About 0 polys"}, 1, 13)), "That's 5 polygons\nAbout 0 polys\n");
   EXPECT_EQ(FinalText(TextScreen({}, 0, 0)), "");
   pc::ScreenState graphics = TextScreen({"left over"}, 0, 0);
   graphics.mode = pc::MODE_13H;

@@ -15,9 +15,10 @@ void PrintTo(const WindowKey& key, std::ostream* os) {
   static const char* const ACTIONS[] = {"nothing", "input", "screenshot", "break", "fullscreen"};
   *os << ACTIONS[static_cast<int>(key.action)];
   if (key.action != WindowKey::Action::INPUT) return;
-  static const char* const KEYS[] = {"Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown",
-                                     "Insert", "Delete", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
-                                     "F10", "F11", "F12", "Enter", "Escape", "Backspace", "Tab"};
+  static const char* const KEYS[] = {"Up",       "Down",   "Left",   "Right",     "Home", "End", "PageUp",
+                                     "PageDown", "Insert", "Delete", "F1",        "F2",   "F3",  "F4",
+                                     "F5",       "F6",     "F7",     "F8",        "F9",   "F10", "F11",
+                                     "F12",      "Enter",  "Escape", "Backspace", "Tab"};
   if (key.input.is_key) {
     *os << " key " << KEYS[static_cast<int>(key.input.key)];
   } else {
@@ -66,31 +67,29 @@ TEST_P(WindowKeyTest, MapsToTheSharedMeaning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowKeyTest,
-    testing::Values(
-        KeyCase{"Enter", SDLK_RETURN, KMOD_NONE, Input(Key::Enter)},
-        KeyCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NUM, Input(Key::Enter)},
-        KeyCase{"Escape", SDLK_ESCAPE, KMOD_NONE, Input(Key::Escape)},
-        KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, Input(Key::Backspace)},
-        KeyCase{"Tab", SDLK_TAB, KMOD_NONE, Input(Key::Tab)},
-        KeyCase{"Up", SDLK_UP, KMOD_NONE, Input(Key::Up)},
-        KeyCase{"ShiftedPageDown", SDLK_PAGEDOWN, KMOD_LSHIFT, Input(Key::PageDown)},
-        KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, Input(Key::Delete)},
-        KeyCase{"F1", SDLK_F1, KMOD_NONE, Input(Key::F1)},
-        KeyCase{"F10", SDLK_F10, KMOD_NONE, Input(Key::F10)},
-        KeyCase{"F11", SDLK_F11, KMOD_NONE, Input(Key::F11)},
-        KeyCase{"KeypadEightWithoutNumLock", SDLK_KP_8, KMOD_NONE, Input(Key::Up)},
-        KeyCase{"KeypadPointWithoutNumLock", SDLK_KP_PERIOD, KMOD_NONE, Input(Key::Delete)},
-        KeyCase{"KeypadEightWithNumLockTypesText", SDLK_KP_8, KMOD_NUM, WindowKey{}},
-        KeyCase{"LetterTypesText", SDLK_a, KMOD_NONE, WindowKey{}},
-        KeyCase{"ShiftIsNoKey", SDLK_LSHIFT, KMOD_LSHIFT, WindowKey{}},
-        KeyCase{"CtrlC", SDLK_c, KMOD_LCTRL, Code(3)},
-        KeyCase{"CtrlA", SDLK_a, KMOD_RCTRL, Code(1)},
-        KeyCase{"CtrlZWithCapsLock", SDLK_z, KMOD_LCTRL | KMOD_CAPS, Code(26)},
-        KeyCase{"CtrlBreak", SDLK_PAUSE, KMOD_LCTRL, Does(Action::BREAK)},
-        KeyCase{"Pause", SDLK_PAUSE, KMOD_NONE, Does(Action::BREAK)},
-        KeyCase{"F12", SDLK_F12, KMOD_NONE, Does(Action::SCREENSHOT)},
-        KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, Does(Action::FULLSCREEN)},
-        KeyCase{"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, Does(Action::FULLSCREEN)}),
+    testing::Values(KeyCase{"Enter", SDLK_RETURN, KMOD_NONE, Input(Key::Enter)},
+                    KeyCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NUM, Input(Key::Enter)},
+                    KeyCase{"Escape", SDLK_ESCAPE, KMOD_NONE, Input(Key::Escape)},
+                    KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, Input(Key::Backspace)},
+                    KeyCase{"Tab", SDLK_TAB, KMOD_NONE, Input(Key::Tab)},
+                    KeyCase{"Up", SDLK_UP, KMOD_NONE, Input(Key::Up)},
+                    KeyCase{"ShiftedPageDown", SDLK_PAGEDOWN, KMOD_LSHIFT, Input(Key::PageDown)},
+                    KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, Input(Key::Delete)},
+                    KeyCase{"F1", SDLK_F1, KMOD_NONE, Input(Key::F1)},
+                    KeyCase{"F10", SDLK_F10, KMOD_NONE, Input(Key::F10)},
+                    KeyCase{"F11", SDLK_F11, KMOD_NONE, Input(Key::F11)},
+                    KeyCase{"KeypadEightWithoutNumLock", SDLK_KP_8, KMOD_NONE, Input(Key::Up)},
+                    KeyCase{"KeypadPointWithoutNumLock", SDLK_KP_PERIOD, KMOD_NONE, Input(Key::Delete)},
+                    KeyCase{"KeypadEightWithNumLockTypesText", SDLK_KP_8, KMOD_NUM, WindowKey{}},
+                    KeyCase{"LetterTypesText", SDLK_a, KMOD_NONE, WindowKey{}},
+                    KeyCase{"ShiftIsNoKey", SDLK_LSHIFT, KMOD_LSHIFT, WindowKey{}},
+                    KeyCase{"CtrlC", SDLK_c, KMOD_LCTRL, Code(3)}, KeyCase{"CtrlA", SDLK_a, KMOD_RCTRL, Code(1)},
+                    KeyCase{"CtrlZWithCapsLock", SDLK_z, KMOD_LCTRL | KMOD_CAPS, Code(26)},
+                    KeyCase{"CtrlBreak", SDLK_PAUSE, KMOD_LCTRL, Does(Action::BREAK)},
+                    KeyCase{"Pause", SDLK_PAUSE, KMOD_NONE, Does(Action::BREAK)},
+                    KeyCase{"F12", SDLK_F12, KMOD_NONE, Does(Action::SCREENSHOT)},
+                    KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, Does(Action::FULLSCREEN)},
+                    KeyCase{"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, Does(Action::FULLSCREEN)}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(WindowTextTest, TypedTextBecomesCodePage437) {

@@ -33,7 +33,7 @@ using FillFunction = void(const Vertex*, int, std::uint8_t);
 struct Routine {
   std::string name;
   FillFunction* fill;
-  bool fast;  // FillPolygonFast's spans, else FillPolygon's
+  bool fast;                 // FillPolygonFast's spans, else FillPolygon's
   const EdgeColumns* table;  // the table the fill leaves, or none
 };
 
@@ -58,7 +58,8 @@ const std::vector<Routine>& Routines() {
         all.push_back({std::string("fill: ") + n.routine + " (" + level + ")", fill, n.fast, n.table});
       }
     }
-    if (bench::HasMaskedStores()) all.push_back({"fill: bench::FillDirectSpansMasked", bench::FillDirectSpansMasked, true, nullptr});
+    if (bench::HasMaskedStores())
+      all.push_back({"fill: bench::FillDirectSpansMasked", bench::FillDirectSpansMasked, true, nullptr});
     return all;
   }();
   return routines;
@@ -85,9 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   EdgeColumns tables[2];
   for (const bool fast : {false, true}) {
     std::memset(expected_frames[fast], background, sizeof(ScreenSurface));
-    tables[fast] = model::ReferenceFill(v.get(), n, colour,
-                                        fast ? model::SpanRule::LeaveOutSecond : model::SpanRule::BothEnds,
-                                        expected_frames[fast]);
+    tables[fast] = model::ReferenceFill(
+        v.get(), n, colour, fast ? model::SpanRule::LeaveOutSecond : model::SpanRule::BothEnds, expected_frames[fast]);
   }
   for (const Routine& routine : Routines()) {
     const std::uint8_t* expected = expected_frames[routine.fast];

@@ -39,8 +39,10 @@ int main(int argc, char** argv) {
                                        static_cast<std::uint8_t>(random())};
     const bool anywhere = i % 16 == 0;
     for (int c = 0; c < corners; ++c) {
-      const int x = anywhere ? static_cast<std::int16_t>(random()) : std::uniform_int_distribution<int>(-40, 360)(random);
-      const int y = anywhere ? static_cast<std::int16_t>(random()) : std::uniform_int_distribution<int>(-40, 240)(random);
+      const int x =
+          anywhere ? static_cast<std::int16_t>(random()) : std::uniform_int_distribution<int>(-40, 360)(random);
+      const int y =
+          anywhere ? static_cast<std::int16_t>(random()) : std::uniform_int_distribution<int>(-40, 240)(random);
       for (const int v : {x, y}) {
         bytes.push_back(static_cast<std::uint8_t>(v));
         bytes.push_back(static_cast<std::uint8_t>(v >> 8));

@@ -32,9 +32,7 @@ inline constexpr std::uint8_t CANARY = 0xA5;
 // `size` bytes with `guard` canary bytes before and after, in one allocation.
 class Guarded {
  public:
-  Guarded(std::size_t size, std::size_t guard) : size_(size), guard_(guard), bytes_(size + 2 * guard) {
-    Arm();
-  }
+  Guarded(std::size_t size, std::size_t guard) : size_(size), guard_(guard), bytes_(size + 2 * guard) { Arm(); }
   std::uint8_t* data() { return bytes_.data() + guard_; }
   std::size_t size() const { return size_; }
   void Arm() {
@@ -45,8 +43,7 @@ class Guarded {
   long Stray() const {
     static const std::vector<std::uint8_t> canaries(guard_, CANARY);
     const std::uint8_t* after = bytes_.data() + guard_ + size_;
-    if (std::memcmp(bytes_.data(), canaries.data(), guard_) == 0 &&
-        std::memcmp(after, canaries.data(), guard_) == 0) {
+    if (std::memcmp(bytes_.data(), canaries.data(), guard_) == 0 && std::memcmp(after, canaries.data(), guard_) == 0) {
       return 0;
     }
     for (std::size_t i = 0; i < guard_; ++i) {

@@ -44,12 +44,10 @@ bool Parameter(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 
 // Reads the stream by its grammar, looking ahead as far as it needs.
 // pause_after[i] is true where the input paused after byte i.
-std::vector<Expected> ReadStream(const std::uint8_t* bytes, std::size_t n,
-                                 const std::vector<bool>& pause_after) {
+std::vector<Expected> ReadStream(const std::uint8_t* bytes, std::size_t n, const std::vector<bool>& pause_after) {
   std::vector<Expected> expected;
   auto typed = [&](std::size_t from, std::size_t to) {  // bytes [from, to) as typed
-    for (std::size_t k = from; k < to; ++k)
-      expected.push_back({Expected::Typed, frontend::PlainCode(bytes[k])});
+    for (std::size_t k = from; k < to; ++k) expected.push_back({Expected::Typed, frontend::PlainCode(bytes[k])});
   };
   // Whether byte j arrives with no pause since the one before it.
   auto joined = [&](std::size_t j) { return j < n && !pause_after[j - 1]; };

@@ -73,8 +73,7 @@ void ModelRotate(Components& c, int count, int first, int last) {
       std::rotate(c.begin() + 3 * first, c.begin() + 3 * last, c.begin() + 3 * last + 3);
     }
   } else if (count < 0) {
-    for (int turn = 0; turn < -count % 255; ++turn)
-      std::rotate(c.begin(), c.begin() + 3, c.begin() + 3 * 255);
+    for (int turn = 0; turn < -count % 255; ++turn) std::rotate(c.begin(), c.begin() + 3, c.begin() + 3 * 255);
   }
 }
 

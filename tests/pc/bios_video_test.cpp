@@ -2,6 +2,8 @@
 // two mode switches, the cursor and characters written in place, and the
 // teletype in text mode and in mode 13h.
 
+#include "pc/bios_video.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "pc/bios_video.h"
 #include "pc/font.h"
 #include "screen/vga.h"
 #include "testutil/digest.h"
@@ -44,7 +45,8 @@ TEST_F(BiosVideoTest, Mode13hClearsTheWholeSegmentAndLoadsTheDefaultColours) {
   EXPECT_TRUE(bios.Interrupt(0x0013));
 
   EXPECT_EQ(std::count(memory.begin(), memory.end(), 0), 65536);
-  EXPECT_EQ(testutil::Sha256(dac.colours().data(), pc::DAC_BYTES), "58d253e8f2d9b14a7dc486f5f4f04295d4c66ad04e00f3e16ce7580dfc50e6a4");
+  EXPECT_EQ(testutil::Sha256(dac.colours().data(), pc::DAC_BYTES),
+            "58d253e8f2d9b14a7dc486f5f4f04295d4c66ad04e00f3e16ce7580dfc50e6a4");
   EXPECT_EQ(bios.mode(), pc::MODE_13H);
   EXPECT_EQ(bios.cursor_row(), 0);
   EXPECT_EQ(bios.cursor_column(), 0);
@@ -144,8 +146,8 @@ TEST_F(BiosVideoTest, TextScrollsUpPastTheLastRow) {
       const std::uint8_t want = (pc::FONT_8X8[code][row] & (0x80 >> column)) ? colour : 0;
       const std::uint8_t got = frame[(y + row) * 320 + x + column];
       if (got != want) {
-        return ::testing::AssertionFailure() << "pixel (" << x + column << ", " << y + row << ") is " << int{got}
-                                             << ", not " << int{want};
+        return ::testing::AssertionFailure()
+               << "pixel (" << x + column << ", " << y + row << ") is " << int{got} << ", not " << int{want};
       }
     }
   }
@@ -159,8 +161,8 @@ TEST_F(BiosVideoTest, GraphicsTextDrawsGlyphsOverWhatIsThere) {
   bios.Teletype("Or");
   EXPECT_TRUE(ShowsGlyph(frame, 0, 0, 'O'));
   EXPECT_TRUE(ShowsGlyph(frame, 8, 0, 'r'));
-  EXPECT_EQ(frame[16], 0x55);        // the next cell is untouched
-  EXPECT_EQ(frame[8 * 320], 0x55);   // so is the row of cells below
+  EXPECT_EQ(frame[16], 0x55);       // the next cell is untouched
+  EXPECT_EQ(frame[8 * 320], 0x55);  // so is the row of cells below
   EXPECT_EQ(bios.cursor_column(), 2);
   EXPECT_EQ(bios.mode(), pc::MODE_13H);  // text output does not leave the mode
 }

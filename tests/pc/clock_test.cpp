@@ -1,14 +1,14 @@
 // The host's clock: the calendar time() gives, a monotonic clock that never
 // goes back, and a wait that ends when another thread makes it ready.
 
+#include "pc/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <thread>
-
-#include "pc/clock.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The DAC on its own: its latches for reads and writes, the six bits it
 // keeps, and the entry it moves on to after each blue.
 
+#include "pc/dac.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "pc/dac.h"
 #include "screen/vga.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // the end of input, the look that leaves a key where it is, and the wait,
 // which other threads end and which goes through the clock's own wait.
 
+#include "pc/dos_console.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,8 +13,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "pc/dos_console.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // clock and rand, and power-on; all on the one machine the program uses,
 // read back through the snapshot the front ends see.
 
+#include "pc/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "pc/dos.h"
-#include "pc/machine.h"
 #include "screen/vga.h"
 #include "testutil/machine_scope.h"
 
@@ -122,7 +123,7 @@ TEST_F(MachineTest, TheHostIsToldOfEveryModeSwitchAndPrint) {
   EXPECT_EQ(m.FrameSegment(), segment);  // the frame stays where the program found it
   const pc::ScreenState screen = Screen();
   EXPECT_EQ(screen.mode, pc::MODE_TEXT);
-  EXPECT_EQ(screen.text[0], 0x074F);  // 'O'
+  EXPECT_EQ(screen.text[0], 0x074F);                     // 'O'
   EXPECT_EQ(screen.text[pc::TEXT_COLUMNS + 2], 0x0778);  // 'x'
   EXPECT_EQ(screen.cursor_row, 1);
   EXPECT_EQ(screen.cursor_column, 0);

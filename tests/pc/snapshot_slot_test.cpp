@@ -2,14 +2,14 @@
 // wait that another thread's publication ends, and buffers that stay as they
 // are while held and are used again once let go.
 
+#include "pc/snapshot_slot.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
 #include <set>
 #include <thread>
-
-#include "pc/snapshot_slot.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Input Status 1 on its own: the retrace bit on the modelled frame, and the
 // nap a tight poll is given, through the clock.
 
+#include "pc/status_port.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "pc/status_port.h"
 #include "screen/vga.h"
 #include "testutil/machine_scope.h"
 
@@ -25,7 +26,7 @@ TEST(StatusPortTest, RetraceBitFollowsTheModelledFrame) {
   const struct {
     int line;
     std::uint8_t status;  // bit 3 vertical retrace, bit 0 display not drawing
-  } cases[] = {{0, 0x00}, {200, 0x00}, {399, 0x00}, {400, 0x01}, {411, 0x01},
+  } cases[] = {{0, 0x00},   {200, 0x00}, {399, 0x00}, {400, 0x01}, {411, 0x01},
                {412, 0x09}, {413, 0x09}, {414, 0x01}, {448, 0x01}};
   for (double frame : {0.0, 1.0, 70.0, 7001.0}) {
     for (const auto& c : cases) {

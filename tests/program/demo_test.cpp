@@ -1,6 +1,8 @@
 // The whole program driven with scripted keys and a fake clock: what it
 // prints and when it switches modes and waits, the reports, breaks, type-ahead.
 
+#include "demo/demo.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "demo/demo.h"
 #include "pc/cp437.h"
 #include "pc/machine.h"
 #include "polygon/polygon.h"
@@ -86,12 +87,11 @@ struct Screen {
 };
 
 constexpr Screen SCREENS[] = {
-    {0x03, 16, 12, true, 1},  // the opening text
-    {0x13, 1, 1, false, 2},   // the first pass's title, then its picture
-    {0x03, 2, 2, false, 1},   // its report
-    {0x13, 1, 1, false, 2},   // the second pass
-    {0x03, 2, 2, false, 1},
-    {0x03, 0, 12, true, 0},  // the closing text
+    {0x03, 16, 12, true, 1},                          // the opening text
+    {0x13, 1, 1, false, 2},                           // the first pass's title, then its picture
+    {0x03, 2, 2, false, 1},                           // its report
+    {0x13, 1, 1, false, 2},                           // the second pass
+    {0x03, 2, 2, false, 1},  {0x03, 0, 12, true, 0},  // the closing text
 };
 
 // Everything the program does when each pass draws count1, then count2 polygons.
@@ -269,7 +269,7 @@ void PrintTo(const Pause& p, std::ostream* os) {
 }
 
 const Pause PAUSES[KEY_WAITS] = {
-    {"OpeningText", 0, 0x03},  {"FirstTitle", 1, 0x13},  {"FirstPicture", 2, 0x13}, {"FirstReport", 3, 0x03},
+    {"OpeningText", 0, 0x03}, {"FirstTitle", 1, 0x13},    {"FirstPicture", 2, 0x13}, {"FirstReport", 3, 0x03},
     {"SecondTitle", 4, 0x13}, {"SecondPicture", 5, 0x13}, {"SecondReport", 6, 0x03},
 };
 

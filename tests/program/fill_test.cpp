@@ -74,7 +74,10 @@ void DrawExpected(Variant variant, const Span& s, std::uint8_t colour, std::uint
   int hi = std::max(s.first, s.second);
   if (variant != Variant::Line) {
     if (s.first == s.second) return;
-    if (s.second > s.first) --hi; else ++lo;
+    if (s.second > s.first)
+      --hi;
+    else
+      ++lo;
   }
   for (int x = std::max(lo, 0); x <= std::min(hi, SCREEN_WIDTH - 1); ++x) frame[s.y * SCREEN_WIDTH + x] = colour;
 }
@@ -105,21 +108,29 @@ struct FillCase {
 
 const FillCase FILL_CASES[] = {
     // The top vertex's row is never drawn.
-    {"SmallTriangle", {{10, 10}, {20, 20}, {0, 20}},
-     Rows(11, 20, [](int y) { return Span{y, y, 20 - y}; })},
-    {"FlatTop", {{0, 0}, {10, 0}, {5, 10}},
+    {"SmallTriangle",
+     {{10, 10}, {20, 20}, {0, 20}},
+     Rows(11, 20,
+          [](int y) {
+            return Span{y, y, 20 - y};
+          })},
+    {"FlatTop",
+     {{0, 0}, {10, 0}, {5, 10}},
      {{1, 9, 0}, {2, 9, 1}, {3, 8, 1}, {4, 8, 2}, {5, 7, 2}, {6, 7, 3}, {7, 6, 3}, {8, 6, 4}, {9, 5, 4}, {10, 5, 5}}},
     // Slope 85, not 85.33: the corner (1, 3) is never reached.
     {"TruncatedSlope", {{0, 0}, {1, 3}, {0, 3}}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}},
-    {"Diamond", {{5, 0}, {9, 4}, {5, 8}, {1, 4}},
+    {"Diamond",
+     {{5, 0}, {9, 4}, {5, 8}, {1, 4}},
      {{1, 6, 4}, {2, 7, 3}, {3, 8, 2}, {4, 9, 1}, {5, 8, 2}, {6, 7, 3}, {7, 6, 4}, {8, 5, 5}}},
     // Reversed, the lower half's spans run the other way, so FastSpan drops their other end.
-    {"DiamondReversed", {{1, 4}, {5, 8}, {9, 4}, {5, 0}},
+    {"DiamondReversed",
+     {{1, 4}, {5, 8}, {9, 4}, {5, 0}},
      {{1, 6, 4}, {2, 7, 3}, {3, 8, 2}, {4, 9, 1}, {5, 2, 8}, {6, 3, 7}, {7, 4, 6}, {8, 5, 5}}},
     {"Concave", {{0, 0}, {6, 2}, {0, 4}, {3, 2}}, {{1, 3, 1}, {2, 6, 3}, {3, 3, 1}, {4, 0, 0}}},
     // Four edges cross rows 1 to 4: the first and the last in edge order win,
     // so the notch between the two peaks is filled over.
-    {"ManyCrossings", {{0, 0}, {10, 4}, {20, 0}, {20, 8}, {0, 8}},
+    {"ManyCrossings",
+     {{0, 0}, {10, 4}, {20, 0}, {20, 8}, {0, 8}},
      {{1, 2, 0}, {2, 5, 0}, {3, 7, 0}, {4, 10, 0}, {5, 20, 0}, {6, 20, 0}, {7, 20, 0}, {8, 20, 0}}},
     {"SingleVertex", {{5, 5}}, {}},
     {"AllOnOneRow", {{0, 5}, {10, 5}, {20, 5}, {3, 5}}, {}},
@@ -130,17 +141,38 @@ const FillCase FILL_CASES[] = {
     // Crossings are floored while slopes truncate toward zero.
     {"FlooredCrossing", {{0, 0}, {-1, 2}}, {{1, -1, -1}, {2, -1, -1}}},
     {"TruncatedNegativeSlope", {{0, 0}, {-1, 3}}, {{1, -1, -1}, {2, -1, -1}, {3, -1, -1}}},
-    {"AboveTheTop", {{10, -10}, {30, 10}, {-10, 10}}, Rows(0, 10, [](int y) { return Span{y, y + 20, -y}; })},
-    {"BelowTheBottom", {{10, 189}, {30, 209}, {-10, 209}},
-     Rows(190, 199, [](int y) { return Span{y, y - 179, 199 - y}; })},
+    {"AboveTheTop",
+     {{10, -10}, {30, 10}, {-10, 10}},
+     Rows(0, 10,
+          [](int y) {
+            return Span{y, y + 20, -y};
+          })},
+    {"BelowTheBottom",
+     {{10, 189}, {30, 209}, {-10, 209}},
+     Rows(190, 199,
+          [](int y) {
+            return Span{y, y - 179, 199 - y};
+          })},
     // Differences of 60,000 and more: the edges must be walked in 32 bits.
-    {"FarCornersHalfScreen", {{-30000, -30000}, {30000, 30000}, {-30000, 30000}},
-     Rows(0, 199, [](int y) { return Span{y, y, -30000}; })},
+    {"FarCornersHalfScreen",
+     {{-30000, -30000}, {30000, 30000}, {-30000, 30000}},
+     Rows(0, 199,
+          [](int y) {
+            return Span{y, y, -30000};
+          })},
     // Slope 1/256 over 60,000 rows: x has crept to 30000/256 by row 0.
-    {"FarCornersShallowSlope", {{0, -30000}, {300, 30000}, {0, 30000}},
-     Rows(0, 199, [](int y) { return Span{y, 117, 0}; })},
-    {"FarCornersWholeScreen", {{-31999, -32000}, {32000, -32000}, {32000, 32000}, {-31999, 32000}},
-     Rows(0, 199, [](int y) { return Span{y, 32000, -31999}; })},
+    {"FarCornersShallowSlope",
+     {{0, -30000}, {300, 30000}, {0, 30000}},
+     Rows(0, 199,
+          [](int y) {
+            return Span{y, 117, 0};
+          })},
+    {"FarCornersWholeScreen",
+     {{-31999, -32000}, {32000, -32000}, {32000, 32000}, {-31999, 32000}},
+     Rows(0, 199,
+          [](int y) {
+            return Span{y, 32000, -31999};
+          })},
     // Steep edges wholly above the screen: nothing to walk, and nothing to overflow on the way.
     {"FarAboveTheScreen", {{-32000, -32000}, {32000, -31999}, {-32000, -31999}}, {}},
 };
@@ -204,7 +236,8 @@ struct Shift {
 void PrintTo(const Shift& s, std::ostream* os) { *os << s.name << ": moved by (" << s.dx << ", " << s.dy << ")"; }
 
 const Shift SHIFTS[] = {
-    {"Left", -60, 0}, {"Right", 250, 0}, {"Up", 0, -70}, {"Down", 0, 120}, {"UpLeft", -45, -50}, {"DownRight", 230, 100},
+    {"Left", -60, 0}, {"Right", 250, 0},    {"Up", 0, -70},
+    {"Down", 0, 120}, {"UpLeft", -45, -50}, {"DownRight", 230, 100},
 };
 
 class OffScreenTest : public ::testing::TestWithParam<std::tuple<Variant, Shift>> {

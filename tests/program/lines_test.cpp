@@ -26,7 +26,8 @@ Pixels Drawn(const std::uint8_t* frame) {
 }
 
 Pixels Sorted(Pixels p) {
-  std::sort(p.begin(), p.end(), [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  std::sort(p.begin(), p.end(),
+            [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
   return p;
 }
 

@@ -71,7 +71,8 @@ std::vector<Routine> Routines() {
     }
   }
   if (bench::HasMaskedStores()) {
-    routines.push_back({"FillDirectSpansMasked", bench::FillDirectSpansMasked, model::SpanRule::LeaveOutSecond, NoTable});
+    routines.push_back(
+        {"FillDirectSpansMasked", bench::FillDirectSpansMasked, model::SpanRule::LeaveOutSecond, NoTable});
   }
   return routines;
 }
@@ -80,9 +81,9 @@ std::vector<Routine> Routines() {
   if (actual == nullptr) return ::testing::AssertionSuccess();
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     if (actual->EdgeFirst[y] != expected.EdgeFirst[y] || actual->EdgeSecond[y] != expected.EdgeSecond[y]) {
-      return ::testing::AssertionFailure() << "row " << y << ": expected " << expected.EdgeFirst[y] << " -> "
-                                           << expected.EdgeSecond[y] << ", got " << actual->EdgeFirst[y] << " -> "
-                                           << actual->EdgeSecond[y];
+      return ::testing::AssertionFailure()
+             << "row " << y << ": expected " << expected.EdgeFirst[y] << " -> " << expected.EdgeSecond[y] << ", got "
+             << actual->EdgeFirst[y] << " -> " << actual->EdgeSecond[y];
     }
   }
   return ::testing::AssertionSuccess();
@@ -124,8 +125,8 @@ TEST_P(ModelTest, EveryWidth) {
       const auto y = static_cast<std::int16_t>(width % 197);
       const auto y2 = static_cast<std::int16_t>(y + 2);
       // The left edge first, so each row's span runs from x1 for `width` pixels.
-      Check({{x1, y}, {x1, y2}, {x2, y2}, {x2, y}},
-            static_cast<std::uint8_t>(width), "width " + std::to_string(width) + " from " + std::to_string(left));
+      Check({{x1, y}, {x1, y2}, {x2, y2}, {x2, y}}, static_cast<std::uint8_t>(width),
+            "width " + std::to_string(width) + " from " + std::to_string(left));
     }
   }
 }

@@ -2,6 +2,8 @@
 // that moves on one scan line at every read of the status port; and a key
 // pressed while a screen moves.
 
+#include "showcase/showcase.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/status_port.h"
-#include "showcase/showcase.h"
 #include "testutil/machine_scope.h"
 
 namespace {
@@ -130,12 +131,8 @@ TEST(ShowcaseTest, AMovingScreenAnswersAKeyWithinAFrame) {
     int screen;
     int frames_in;
   } cases[] = {
-      {"the bands cycling", CYCLING, 100},
-      {"dimming", DIMMING, 30},
-      {"held black", DIMMING, 80},
-      {"raising", DIMMING, 130},
-      {"dusk held", FADING, 30},
-      {"the rainbow held", FADING, 100},
+      {"the bands cycling", CYCLING, 100}, {"dimming", DIMMING, 30},  {"held black", DIMMING, 80},
+      {"raising", DIMMING, 130},           {"dusk held", FADING, 30}, {"the rainbow held", FADING, 100},
       {"dusk held again", FADING, 170},
   };
   for (const auto& c : cases) {

@@ -3,13 +3,15 @@
 // leaves it, the table at the end is the one FillPolygonFast leaves, and its
 // final grid has FillPolygonFast's pixels, cell for pixel. Then its keys.
 
+#include "steps/steps.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +21,6 @@
 #include "pc/status_port.h"
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
-#include "steps/steps.h"
 #include "testutil/machine_scope.h"
 
 namespace {
@@ -56,7 +57,9 @@ struct Told {
   std::map<int, std::pair<std::int16_t, std::int16_t>> table;
 };
 
-std::int16_t EntryValue(const std::string& s) { return s == "-" ? EDGE_UNSET : static_cast<std::int16_t>(std::stoi(s)); }
+std::int16_t EntryValue(const std::string& s) {
+  return s == "-" ? EDGE_UNSET : static_cast<std::int16_t>(std::stoi(s));
+}
 
 Told Parse(const std::string& line) {
   static const std::regex row(R"( *(\d+)\| *(\S+) +(\S+))");
@@ -166,7 +169,9 @@ TEST_P(StepsTest, TheWalkAgreesWithTheFill) {
 const Polygon POLYGONS[] = {
     {"FlatTop", {{0, 0}, {10, 0}, {5, 10}}, "row 0, the top, has none"},
     {"FlatBottom", {{10, 2}, {18, 12}, {1, 12}}, "top row 2 is left to its neighbours"},
-    {"LeftOutEnd", {{10, 10}, {19, 19}, {0, 19}}, "row 19: first 19, second 0: FastSpan draws 1..19, leaves out the end at 0"},
+    {"LeftOutEnd",
+     {{10, 10}, {19, 19}, {0, 19}},
+     "row 19: first 19, second 0: FastSpan draws 1..19, leaves out the end at 0"},
     {"SingleRow", {{2, 5}, {12, 6}, {4, 6}}, "row 6 alone has crossings"},
     {"ZeroLengthSpans", {{0, 0}, {1, 3}, {0, 3}}, "a span of length 0: FastSpan draws nothing"},
     {"Concave", {{0, 0}, {6, 2}, {0, 4}, {3, 2}}, "row 2: first 6, second 3"},

@@ -1,10 +1,12 @@
 // ClearBuffer, PlotPixel, the retrace wait, RoundHalfAway and DrawCircle.
 
+#include "screen/surface.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <utility>
@@ -13,7 +15,6 @@
 #include "pc/status_port.h"
 #include "screen/circle.h"
 #include "screen/mode13h.h"
-#include "screen/surface.h"
 #include "testutil/frame_check.h"
 #include "testutil/machine_scope.h"
 
@@ -46,9 +47,7 @@ TEST_F(SurfaceTest, ClearBufferFillsEveryByteOfTheSurfaceAndNoMore) {
 }
 
 TEST_F(SurfaceTest, PlotPixelWritesOnlyPixelsOnTheScreen) {
-  const struct {
-    int x, y;
-  } on[] = {{0, 0}, {319, 0}, {0, 199}, {319, 199}, {17, 3}};
+  const struct { int x, y; } on[] = {{0, 0}, {319, 0}, {0, 199}, {319, 199}, {17, 3}};
   for (const auto& p : on) PlotPixel(p.x, p.y, 9, VgaScreen);
   EXPECT_EQ(Drawn(0, 0), (Offsets{{0, 0}, {319, 0}, {0, 199}, {319, 199}, {17, 3}}));
 
@@ -96,13 +95,12 @@ TEST_F(SurfaceTest, NapsWhilePollingNeverCostTheRetrace) {
   const double frame = 1 / pc::REFRESH_HZ;
   const double retrace_end = (100 + 414.0 / 449) * frame;  // frame 100's retrace ends here
   const struct {
-    double late;        // how long each nap oversleeps
-    double read_gap;    // clock time between two reads of the port
-    int naps;           // the naps the wait takes
+    double late;      // how long each nap oversleeps
+    double read_gap;  // clock time between two reads of the port
+    int naps;         // the naps the wait takes
   } cases[] = {
-      {0, 1e-6, 1},    {0.0005, 1e-6, 1}, {0.002, 1e-6, 1},
-      {0.009, 1e-6, 1},  // so late that it wakes in the next frame
-      {0, 50e-6, 0},     // work between reads: no naps
+      {0, 1e-6, 1},  {0.0005, 1e-6, 1}, {0.002, 1e-6, 1}, {0.009, 1e-6, 1},  // so late that it wakes in the next frame
+      {0, 50e-6, 0},                                                         // work between reads: no naps
   };
   for (const auto& c : cases) {
     double now = 100 * frame;
@@ -138,11 +136,10 @@ TEST(RoundHalfAwayTest, RoundsHalvesAwayFromZeroAndClampsToSixteenBits) {
     float v;
     int rounded;
   } cases[] = {
-      {0.0f, 0},         {-0.0f, 0},       {2.5f, 3},          {-2.5f, -3},         {0.49f, 0},
-      {-0.5f, -1},       {0.5f, 1},        {-0.3f, 0},         {below_half, 0},     {-below_half, 0},
-      {1.4999999f, 1},   {7.0f, 7},        {-7.0f, -7},        {32767.0f, 32767},   {32767.5f, 32767},
-      {-32768.0f, -32768}, {-32768.5f, -32768}, {1e10f, 32767}, {-1e10f, -32768},  {inf, 32767},
-      {-inf, -32768},
+      {0.0f, 0},        {-0.0f, 0},        {2.5f, 3},         {-2.5f, -3},         {0.49f, 0},          {-0.5f, -1},
+      {0.5f, 1},        {-0.3f, 0},        {below_half, 0},   {-below_half, 0},    {1.4999999f, 1},     {7.0f, 7},
+      {-7.0f, -7},      {32767.0f, 32767}, {32767.5f, 32767}, {-32768.0f, -32768}, {-32768.5f, -32768}, {1e10f, 32767},
+      {-1e10f, -32768}, {inf, 32767},      {-inf, -32768},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundHalfAway(c.v), c.rounded) << "v = " << c.v;
   EXPECT_EQ(RoundHalfAway(std::numeric_limits<float>::quiet_NaN()), 0);
@@ -257,7 +254,7 @@ TEST_F(SurfaceTest, OnlySixRadiiLackThePointsAboveAndBelowTheCentre) {
 TEST_F(SurfaceTest, CirclesAtTheEdgesWriteOnlyTheirPointsOnTheScreen) {
   const struct {
     int x, y, radius;
-  } cases[] = {{0, 100, 30},  {319, 100, 30}, {160, 0, 30},    {160, 199, 30}, {0, 0, 50},
+  } cases[] = {{0, 100, 30},   {319, 100, 30}, {160, 0, 30},   {160, 199, 30}, {0, 0, 50},
                {319, 199, 50}, {-20, 100, 40}, {340, 100, 40}, {160, -60, 99}, {100, 250, 99}};
   for (const auto& c : cases) {
     ClearBuffer(VgaScreen, 0);

@@ -1,12 +1,12 @@
 // The digests on known values, so that a pinned digest that fails points at
 // what it digests and not at the digest.
 
+#include "testutil/digest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-
-#include "testutil/digest.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // DemoTest.PicturesAreTheTriangleStream.) And the benchmark's sized streams
 // keep to their boxes.
 
+#include "testutil/stream.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "pc/machine.h"
 #include "screen/mode13h.h"
 #include "testutil/digest.h"
-#include "testutil/stream.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ std::uint64_t StreamDigest(const std::vector<Triangle>& triangles) {
 TEST(TriangleStreamTest, FirstTriangle) {
   pc::TheMachine().Reset();
   const Triangle t = testutil::NextTriangle();
-  EXPECT_EQ(std::vector<int>({t.corner[0].x, t.corner[0].y, t.corner[1].x, t.corner[1].y, t.corner[2].x,
-                              t.corner[2].y, t.colour}),
+  EXPECT_EQ(std::vector<int>(
+                {t.corner[0].x, t.corner[0].y, t.corner[1].x, t.corner[1].y, t.corner[2].x, t.corner[2].y, t.colour}),
             std::vector<int>({41, 159, 273, 33, 29, 3, 214}));
 }
 
