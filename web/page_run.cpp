@@ -14,7 +14,10 @@ namespace web {
 
 namespace {
 
+// The body is JavaScript, which clang-format would take for C++.
+// clang-format off
 EM_JS(void, page_ended, (int status, const char* why), { VgapolyPage.ended(status, UTF8ToString(why)); });
+// clang-format on
 
 // The page passes only what its address asks for, so anything else is the
 // page's own mistake; it is said on the page all the same.

@@ -6,9 +6,12 @@ namespace frontend {
 
 namespace {
 
+// The bodies are JavaScript, which clang-format would take for C++.
+// clang-format off
 EM_JS(void, page_console, (const char* utf8, int length), { VgapolyPage.console(UTF8ToString(utf8, length)); });
-EM_JS(void, page_draw, (const std::uint32_t* rgba, int width, int height),
-      { VgapolyPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); });
+EM_JS(void, page_draw, (const std::uint32_t* rgba, int width, int height), {
+  VgapolyPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
 EM_JS(void, page_cursor, (int row, int column, std::uint32_t rgba), { VgapolyPage.cursor(row, column, rgba); });
 EM_JS(void, page_mode, (int mode), { VgapolyPage.mode(mode); });
 EM_JS(void, page_waiting, (int waiting), { VgapolyPage.waiting(waiting != 0); });
@@ -16,8 +19,9 @@ EM_JS(void, page_screenshot, (), { VgapolyPage.screenshot(); });
 EM_JS(void, page_toggle_fullscreen, (), { VgapolyPage.toggleFullscreen(); });
 EM_JS(void, page_wake, (), { VgapolyPage.wake(); });
 EM_JS(int, page_takes_keys, (), { return VgapolyPage.takesKeys() ? 1 : 0; });
-EM_JS(double, page_paint_interval, (int moving), { return VgapolyPage.paintInterval(moving != = 0); });
+EM_JS(double, page_paint_interval, (int moving), { return VgapolyPage.paintInterval(moving !== 0); });
 EM_ASYNC_JS(void, page_pause, (double ms), { await VgapolyPage.pause(ms); });
+// clang-format on
 
 }  // namespace
 
