@@ -49,8 +49,8 @@ ends_by() {  # ends_by SIGNAL STATUS
   status=$?
   echo "$signal: status $status after $((($(date +%s%N) - start) / 1000000)) ms"
   [ "$status" -eq "$want" ] || fail "$signal: exit status $status, expected $want"
-  # The word that the server is being waited for may have come on a slow machine; nothing else.
-  grep -v '^vgapoly: still waiting for the display server ' "$work/$signal.err" | grep -q . &&
+  # The word that the server is being waited for may have come (said); nothing else.
+  said "$work/$signal.err" | grep -q . &&
     fail "$signal: something on standard error: $(head -3 "$work/$signal.err")"
 }
 
