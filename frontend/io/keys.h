@@ -89,5 +89,7 @@ struct KeyInput {
 // machine. A key pressed while the type-ahead buffer is full is lost, as on
 // a PC.
 void PressKey(pc::Machine& machine, Key key);
+// The same for a KeyInput: a Key's codes, or its one code.
+void Type(pc::Machine& machine, const KeyInput& input);
 
 }  // namespace frontend

@@ -48,13 +48,7 @@ bool PageInput::KeyDown(const EmscriptenKeyboardEvent& event) {
   const PageKey key = PageKeyDown({event.key, event.code, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0});
   switch (key.action) {
     case PageKey::Action::NOTHING: return false;
-    case PageKey::Action::INPUT:
-      if (key.input.is_key) {
-        PressKey(*machine_, key.input.key);
-      } else {
-        machine_->TypeCode(key.input.code);
-      }
-      break;
+    case PageKey::Action::INPUT: Type(*machine_, key.input); break;
     case PageKey::Action::SCREENSHOT:
       if (!event.repeat) PageScreenshot();
       break;

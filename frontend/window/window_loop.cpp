@@ -27,8 +27,7 @@ std::string WindowLoop::Open(DisplayServers& servers, XServerLost lost, void* co
 
 void WindowLoop::Run() {
   while (!shared_.stopping.load()) {
-    pc::Machine* machine = shared_.machine.load();
-    if (machine && quit_pending_) machine->Break(pc::EXIT_WINDOW_CLOSED);
+    pc::Machine* machine = Machine();
     // One snapshot a refresh: asked for now, picked up after the wait.
     snapshots_.Ask(machine);
     const Uint32 deadline = SDL_GetTicks() + FRAME_INTERVAL_MS;
@@ -54,25 +53,42 @@ void WindowLoop::Dismiss() {
   if (snapshots_.Ended()) shared_.final_screen.Dismiss();
 }
 
-void WindowLoop::Handle(const SDL_Event& event) {
+pc::Machine* WindowLoop::Machine() {
   pc::Machine* machine = shared_.machine.load();
+  if (machine) early_.HandOver(*machine);
+  return machine;
+}
+
+void WindowLoop::Input(pc::Machine* machine, const KeyInput& input) {
+  if (snapshots_.Ended()) return;  // the program is over
+  if (machine) {
+    Type(*machine, input);
+  } else {
+    early_.Key(input);
+  }
+}
+
+void WindowLoop::BreakWith(pc::Machine* machine, int status) {
+  if (machine) {
+    machine->Break(status);
+  } else {
+    early_.Break(status);
+  }
+}
+
+void WindowLoop::Handle(const SDL_Event& event) {
+  pc::Machine* machine = Machine();
   switch (event.type) {
     case SDL_QUIT:
       // Closing the window ends the program at once, as a break would.
       shared_.closed = true;
-      if (machine) {
-        machine->Break(pc::EXIT_WINDOW_CLOSED);
-      } else {
-        quit_pending_ = true;
-      }
+      BreakWith(machine, pc::EXIT_WINDOW_CLOSED);
       break;
     case SDL_WINDOWEVENT: sdl_.Touch(); break;
     case SDL_KEYDOWN: Key(event.key, machine); break;
     case SDL_TEXTINPUT:
       Dismiss();
-      if (machine && !snapshots_.Ended()) {
-        for (std::uint8_t code : TextCodes(event.text.text)) machine->TypeCode(code);
-      }
+      for (std::uint8_t code : TextCodes(event.text.text)) Input(machine, KeyInput::Code(code));
       break;
     default: break;
   }
@@ -85,12 +101,7 @@ void WindowLoop::Key(const SDL_KeyboardEvent& event, pc::Machine* machine) {
     case WindowKey::Action::NOTHING: break;
     case WindowKey::Action::INPUT:
       Dismiss();
-      if (!machine || ended) break;
-      if (key.input.is_key) {
-        PressKey(*machine, key.input.key);
-      } else {
-        machine->TypeCode(key.input.code);
-      }
+      Input(machine, key.input);
       break;
     case WindowKey::Action::SCREENSHOT:
       // A held key takes one. The window may be a refresh behind the
@@ -107,7 +118,7 @@ void WindowLoop::Key(const SDL_KeyboardEvent& event, pc::Machine* machine) {
     case WindowKey::Action::BREAK:
       // At the final screen the program is over: a key like any other.
       Dismiss();
-      if (machine && !ended) machine->Break(pc::EXIT_BREAK);
+      if (!ended) BreakWith(machine, pc::EXIT_BREAK);
       break;
     case WindowKey::Action::FULLSCREEN:
       if (!event.repeat) sdl_.ToggleFullscreen();

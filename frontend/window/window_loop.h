@@ -10,7 +10,9 @@
 #include <string>
 
 #include "frontend/frontend.h"
+#include "frontend/io/keys.h"
 #include "frontend/window/window_cursor.h"
+#include "frontend/window/window_early_input.h"
 #include "frontend/window/window_keys.h"
 #include "frontend/window/window_sdl.h"
 #include "frontend/window/window_servers.h"
@@ -39,6 +41,12 @@ class WindowLoop {
  private:
   void Handle(const SDL_Event& event);
   void Key(const SDL_KeyboardEvent& event, pc::Machine* machine);
+  // The program, once it is there, with what was held for it handed over first.
+  pc::Machine* Machine();
+  // A key for the program, or a break (a status from exit_status.h): held
+  // while the program is not there yet.
+  void Input(pc::Machine* machine, const KeyInput& input);
+  void BreakWith(pc::Machine* machine, int status);
   // A key at the final screen lets the window go.
   void Dismiss();
 
@@ -49,7 +57,7 @@ class WindowLoop {
   WindowSnapshots snapshots_;
   WindowTitle title_;
   CursorBlink cursor_;
-  bool quit_pending_ = false;  // closed before the run had started
+  EarlyInput early_;  // what is typed before the program is there
 };
 
 }  // namespace frontend

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/window/window_early_input.h"
+#include "pc/dos_console.h"
+#include "pc/exit_status.h"
+
 #if VGAPOLY_WITH_WINDOW
 #include <SDL.h>
 
@@ -102,6 +106,42 @@ TEST(WindowTextTest, TypedTextBecomesCodePage437) {
   EXPECT_EQ(frontend::TextCodes("\xE2\x94\x80"), Codes{196});  // box-drawing line
   EXPECT_EQ(frontend::TextCodes("\xE2\x82\xAC"), Codes{});     // euro: not in code page 437
   EXPECT_EQ(frontend::TextCodes("\xF0\x9F\x98\x80x"), Codes{'x'});
+}
+
+// The window shows before the program starts. What is typed meanwhile is
+// read by the program once it is there, in order, up to what the type-ahead
+// buffer holds; a break meanwhile ends it, with the first break's status.
+TEST(EarlyInputTest, KeysTypedBeforeTheProgramReachItInOrder) {
+  frontend::EarlyInput early;
+  early.Key(KeyInput::Code(' '));
+  early.Key(KeyInput::Of(Key::F1));
+  for (int i = 2; i < pc::DosConsole::TYPE_AHEAD_KEYS + 3; ++i) early.Key(KeyInput::Code('a'));
+  pc::Machine machine;
+  early.HandOver(machine);
+  EXPECT_EQ(machine.ReadKey(), ' ');
+  EXPECT_EQ(machine.ReadKey(), 0);
+  EXPECT_EQ(machine.ReadKey(), 59);
+  for (int i = 2; i < pc::DosConsole::TYPE_AHEAD_KEYS; ++i) EXPECT_EQ(machine.ReadKey(), 'a') << i;
+  EXPECT_EQ(machine.KeyWaiting(), 0) << "more keys than the buffer holds";
+  EXPECT_FALSE(machine.BreakPending());
+  early.HandOver(machine);  // handed over once
+  EXPECT_EQ(machine.KeyWaiting(), 0);
+}
+
+TEST(EarlyInputTest, ABreakBeforeTheProgramEndsItWithTheFirstStatus) {
+  frontend::EarlyInput early;
+  early.Key(KeyInput::Code('x'));
+  early.Break(pc::EXIT_WINDOW_CLOSED);
+  early.Break(pc::EXIT_BREAK);
+  pc::Machine machine;
+  early.HandOver(machine);
+  ASSERT_TRUE(machine.BreakPending());
+  try {
+    machine.ReadKey();
+    ADD_FAILURE() << "no break";
+  } catch (const pc::Terminated& terminated) {
+    EXPECT_EQ(terminated.status, pc::EXIT_WINDOW_CLOSED);
+  }
 }
 
 }  // namespace
