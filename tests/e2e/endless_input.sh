@@ -11,7 +11,7 @@
 #
 # Meanwhile, under tmux, a paste far beyond the type-ahead buffer: the
 # terminal's reader goes on reading, dropping what does not fit, so the
-# Ctrl+C after it ends the program at once.
+# Ctrl+C after it ends the program at once, not after the two passes.
 #
 # endless_input.sh VGAPOLY VGAPOLY_TOOLKIT [sanitized]
 set -u
@@ -23,7 +23,9 @@ bin=$vgapoly
 
 VIRTUAL_KB=100000   # ulimit -v for a run
 PEAK_KB=65536       # resident memory a run may reach
-READER_PERCENT=5    # of a run's time, the most the key reader may spend on a core
+READER_PERCENT=5    # of a run's time, the most the key reader may spend on a core,
+READER_SLACK_MS=30  # and a few clock ticks more: /proc counts CPU time in ticks, and the toolkit's
+                    # run lasts a few tenths of a second, while a reader that spins takes all of it
 PASTE_BYTES=1000000
 TICK_MS=$((1000 / $(getconf CLK_TCK)))
 
@@ -64,7 +66,8 @@ endless_run() {  # endless_run NAME BINARY CHECK
   [ -s "$err" ] && why+="standard error: $(head -c 300 "$err"); "
   $check "$out" >"$work/$name.why" || why+="not the transcript: $(cat "$work/$name.why"); "
   [ "$peak" -le "$PEAK_KB" ] || why+="peak ${peak} kB; "
-  [ $((reader * 100)) -le $((wall * READER_PERCENT)) ] || why+="the key reader ran ${reader} ms of ${wall} ms; "
+  [ $((reader * 100)) -le $((wall * READER_PERCENT + READER_SLACK_MS * 100)) ] ||
+    why+="the key reader ran ${reader} ms of ${wall} ms; "
   if [ -n "$why" ]; then
     echo "FAIL: $name </dev/zero: $why"
   else
@@ -85,22 +88,44 @@ for row in "${runs[@]}"; do
   endless_run "$name" "$binary" "$check" >"$work/$name.result" &
 done
 
+# The key reader's CPU time in process PID, once it has held still for half
+# a second; fails after SECONDS if it never does.
+reader_at_rest() {  # reader_at_rest PID SECONDS
+  local pid=$1 seconds=$2 now last= same=0 i
+  for ((i = 0; i < seconds * 10; i++)); do
+    now=$(reader_ms "$pid")
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then ((same++)); else same=0; fi
+    last=$now
+    [ "$same" -ge 5 ] && { echo "$now"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # The paste, at the opening text: two of its keys take the program into
-# pass 1, which draws for ten seconds with the buffer full behind it.
+# pass 1, which draws for ten seconds with the buffer full behind it. The
+# reader drops the rest as fast as it can read it (a sanitized build beside
+# busy cores has taken over a second for the million bytes); the Ctrl+C goes
+# once it has, since until then tmux holds it behind the paste's last bytes.
+# A reader that stopped while the buffer was full would never read it.
+# The bounds are loose for a loaded, sanitized build: the passes are what
+# they tell apart, ten seconds each.
 start_session 100 30
 head -c "$PASTE_BYTES" /dev/zero | tr '\0' x >"$work/paste"
 tm load-buffer "$work/paste"
 run_program --display=terminal
-wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
+wait_for '^Take a look\.\.\.\.\.$' 30 || die "no opening text"
 pid=$(cat "$work/e2e.pid")
 tm paste-buffer -t e2e
-wait_for_picture 10 || die "the paste did not move the program on"
-sleep 1
+wait_for_picture 30 || die "the paste did not move the program on"
+paste_reader_ms=$(reader_at_rest "$pid" 30) || die "the key reader never came to rest after the paste"
 paste_peak=$(peak_kb "$pid")
 tm send-keys -t e2e C-c
-gone_within_a_second || fail "Ctrl+C after a paste of $PASTE_BYTES bytes: still running a second later"
+until_ok 5 eval "! kill -0 $pid 2>/dev/null" ||
+  fail "Ctrl+C after a paste of $PASTE_BYTES bytes: still running 5 s later"
 check_restored "Ctrl+C after a paste" 130
-echo "a paste of $PASTE_BYTES bytes under tmux: peak ${paste_peak:-?} kB, then Ctrl+C ended it within a second"
+echo "a paste of $PASTE_BYTES bytes under tmux: the key reader dropped what did not fit in ${paste_reader_ms} ms" \
+  "of CPU, peak ${paste_peak:-?} kB, then Ctrl+C ended it"
 
 wait
 for row in "${runs[@]}"; do
