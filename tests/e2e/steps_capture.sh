@@ -29,9 +29,8 @@ done
 cmp -s "$work/plain.out" "$here/steps_transcript.txt" ||
   fail "not the transcript: $(diff "$here/steps_transcript.txt" "$work/plain.out")"
 # The keys' run: the same lines, with the fills' one after the first step.
-{ head -n 14 "$here/steps_transcript.txt"
-  echo "FillPolygon: 159 pixels. FillPolygonFast: 144, 15 differ"
-  tail -n +15 "$here/steps_transcript.txt"; } >"$work/keys.expected"
+awk '{ print } /^corners / && !done { print "FillPolygon: 159 pixels. FillPolygonFast: 144, 15 differ"; done = 1 }' \
+  "$here/steps_transcript.txt" >"$work/keys.expected"
 cmp -s "$work/keys.out" "$work/keys.expected" || fail "keys: not the transcript: $(diff "$work/keys.expected" "$work/keys.out")"
 
 [ "$(cd "$work" && echo plain/* keys/*)" = "plain/01.png plain/02.png plain/03.png plain/04.png \
