@@ -44,7 +44,7 @@ const Definition& Defined(const char* routine) {
 // the first line that holds it, in the order the markers are given.
 class Lines {
  public:
-  Lines(CodeShown& shown) : shown_(shown) {}
+  explicit Lines(CodeShown& shown) : shown_(shown) {}
   void Values(std::string_view marker, const std::string& values) {
     if (CodeLine* line = Find(marker)) line->values = values;
   }
