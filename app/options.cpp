@@ -167,9 +167,9 @@ std::vector<KeyHelp> Keys(const std::string& program) {
   };
 }
 
-// The option `arg` names, with the value it carries after "=" in `value`.
-const Option* Find(std::string_view arg, std::string& value, bool& has_value) {
-  for (const Option& option : OPTIONS) {
+// The option of `options` that `arg` names, with the value it carries after "=" in `value`.
+const Option* Find(std::span<const Option> options, std::string_view arg, std::string& value, bool& has_value) {
+  for (const Option& option : options) {
     const std::string_view name = option.name;
     if (arg == name || (option.alias != nullptr && arg == option.alias)) return &option;
     if (option.argument != nullptr && arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
@@ -181,11 +181,25 @@ const Option* Find(std::string_view arg, std::string& value, bool& has_value) {
   return nullptr;
 }
 
+void AppendOptions(std::span<const Option> options, std::string& help) {
+  for (const Option& option : options) {
+    if (option.choices != nullptr) {
+      for (const Choice& choice : option.choices()) {
+        AppendRow(std::string(option.name) + "=" + choice.value, choice.about, help);
+      }
+      continue;
+    }
+    std::string left = option.alias != nullptr ? std::string(option.alias) + ", " + option.name : option.name;
+    if (option.argument != nullptr) left += std::string(" ") + option.argument;
+    AppendRow(left, option.about, help);
+  }
+}
+
 }  // namespace
 
 std::span<const Option> HostOptions() { return OPTIONS; }
 
-std::string ParseArguments(std::span<char* const> arguments, Settings& settings) {
+std::string ParseArguments(std::span<char* const> arguments, Settings& settings, std::span<const Option> own) {
   bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view arg = arguments[i];
@@ -202,7 +216,8 @@ std::string ParseArguments(std::span<char* const> arguments, Settings& settings)
     }
     std::string value;
     bool has_value = false;
-    const Option* option = Find(arg, value, has_value);
+    const Option* option = Find(own, arg, value, has_value);
+    if (option == nullptr) option = Find(OPTIONS, arg, value, has_value);
     if (option == nullptr) return "unknown option '" + shown + "' (try --help)";
     if (option->argument != nullptr && !has_value) {
       if (i + 1 >= arguments.size()) return shown + " needs a value (try --help)";
@@ -221,19 +236,10 @@ std::string ParseArguments(std::span<char* const> arguments, Settings& settings)
   return {};
 }
 
-std::string Help(const std::string& program, const std::string& about) {
+std::string Help(const std::string& program, const std::string& about, std::span<const Option> own) {
   std::string help = "Usage: " + program + " [OPTION]...\n" + about + "\nOptions:\n";
-  for (const Option& option : OPTIONS) {
-    if (option.choices != nullptr) {
-      for (const Choice& choice : option.choices()) {
-        AppendRow(std::string(option.name) + "=" + choice.value, choice.about, help);
-      }
-      continue;
-    }
-    std::string left = option.alias != nullptr ? std::string(option.alias) + ", " + option.name : option.name;
-    if (option.argument != nullptr) left += std::string(" ") + option.argument;
-    AppendRow(left, option.about, help);
-  }
+  AppendOptions(own, help);
+  AppendOptions(OPTIONS, help);
   help += "\nKeys:\n";
   for (const KeyHelp& key : Keys(program)) AppendRow(key.keys, key.about, help);
   help += '\n';

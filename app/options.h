@@ -40,15 +40,16 @@ struct Option {
 std::span<const Option> HostOptions();
 
 // Reads `arguments` (those after the command's name) into `settings` by the
-// table. Returns one line on the first that is wrong, or empty: an unknown
-// option, a bad value, or a word that is no option ("extra", "-", anything
-// after "--"), as the program takes none. What the user typed is repeated
-// with its control characters escaped.
-std::string ParseArguments(std::span<char* const> arguments, Settings& settings);
+// table, and by `own`, the command's own options (vgapoly-steps' --corners),
+// whose `take` keeps what they read. Returns one line on the first that is
+// wrong, or empty: an unknown option, a bad value, or a word that is no
+// option ("extra", "-", anything after "--"), as the program takes none.
+// What the user typed is repeated with its control characters escaped.
+std::string ParseArguments(std::span<char* const> arguments, Settings& settings, std::span<const Option> own = {});
 
 // The text of --help: the usage, `about` (the program's own lines), the
-// options and the keys.
-std::string Help(const std::string& program, const std::string& about);
+// command's own options and the host's, and the keys.
+std::string Help(const std::string& program, const std::string& about, std::span<const Option> own = {});
 
 // The text of --version: the command's name and the project's version, on one line.
 std::string Version(const std::string& program);

@@ -70,7 +70,7 @@ int LeaveWith(int status) {
 
 }  // namespace
 
-int RunCommand(const frontend::Program& program, int argc, char** argv) {
+int RunCommand(const frontend::Program& program, int argc, char** argv, std::span<const Option> own) {
   HoldClosedStandardDescriptors();
   // From here on a signal or a fault ends the program with its status,
   // whatever it is doing: a front end that hangs as it starts included.
@@ -79,12 +79,13 @@ int RunCommand(const frontend::Program& program, int argc, char** argv) {
   Settings settings;
   settings.front_end.program = program.name;
   frontend::SetCommandName(program.name);
-  const std::string usage_error = ParseArguments(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0), settings);
+  const std::string usage_error =
+      ParseArguments(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0), settings, own);
   if (!usage_error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program.name, usage_error.c_str());
     return pc::EXIT_USAGE;
   }
-  if (settings.help) return PrintAndExit(program.name, Help(program.name, program.about));
+  if (settings.help) return PrintAndExit(program.name, Help(program.name, program.about, own));
   if (settings.version) return PrintAndExit(program.name, Version(program.name));
 
   const frontend::Options& options = settings.front_end;

@@ -44,6 +44,8 @@ int ReadKey() { return TheMachine().ReadKey(); }
 
 int KeyWaiting() { return TheMachine().KeyWaiting(); }
 
+MouseRegisters MouseInterrupt(MouseRegisters in) { return TheMachine().MouseInterrupt(in); }
+
 void internal::ServeRequests() { TheMachine().Poll(); }
 
 std::uint32_t internal::CalendarSeconds() { return runtime_link.clock->CalendarSeconds(); }

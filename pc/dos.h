@@ -1,9 +1,10 @@
 #pragma once
 // The C runtime as the program knew it under DOS: formatted output to the
 // console, the key wait without echo and the look for a waiting key, the
-// clock in whole seconds and rand; and the numbers of the two video modes,
-// which the program asks the BIOS for and the machine shows its screen in.
-// This is the program's only way to its runtime; it all runs on the machine.
+// clock in whole seconds and rand, and int 33h, the mouse driver's call; and
+// the numbers of the two video modes, which the program asks the BIOS for
+// and the machine shows its screen in. This is the program's only way to
+// its runtime; it all runs on the machine.
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +27,34 @@ int ReadKey();
 // pauses after it still pass). A break ends the program here too, a Ctrl+C
 // next in the buffer included.
 int KeyWaiting();
+
+// int 33h, the mouse driver, with the registers as given; AX picks the
+// service, and what the driver leaves in the registers comes back:
+//   0000h  reset: AX FFFFh and the number of buttons in BX, the cursor
+//          hidden, in the middle of the screen, its range the whole screen,
+//          the counts below cleared; AX 0000h when there is no mouse (then
+//          no service changes anything)
+//   0001h  shows the cursor; 0002h hides it. Hides nest: the cursor shows
+//          again after as many shows as there were hides.
+//   0003h  the buttons held in BX (MOUSE_LEFT, MOUSE_RIGHT), the cursor in CX, DX
+//   0004h  puts the cursor at CX, DX, kept in its range
+//   0005h  button BX (0 left, 1 right): the presses since the last call in
+//          BX, where the cursor was at the latest in CX, DX, the buttons held
+//          in AX; the count starts again from 0
+//   0006h  the same for releases
+//   0007h  the range across, CX to DX (the cursor kept in it); 0008h down
+// The driver's coordinates are signed 16-bit numbers: 640 across and 200
+// down over the screen in both modes, so a mode-13h pixel is two across
+// and a text cell eight each way.
+struct MouseRegisters {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+MouseRegisters MouseInterrupt(MouseRegisters in);
+
+inline constexpr int MOUSE_WIDTH = 640;
+inline constexpr int MOUSE_HEIGHT = 200;
+inline constexpr unsigned MOUSE_LEFT = 1;   // bit 0 of the buttons
+inline constexpr unsigned MOUSE_RIGHT = 2;  // bit 1
 
 class Clock;
 

@@ -27,6 +27,7 @@ void Machine::Reset() {
   status_.Reset();
   bios_.Reset();
   console_.Reset();
+  mouse_.Reset();
   snapshots_.Reset();
   serve_cost_ = ServeCost{};
   {
@@ -101,6 +102,7 @@ void Machine::Snapshot(ScreenState& out) const {
   out.text = bios_.text();
   out.cursor_row = bios_.cursor_row();
   out.cursor_column = bios_.cursor_column();
+  out.mouse = mouse_.Cursor();
 }
 
 // ---- The program's calls ----
@@ -162,6 +164,11 @@ int Machine::KeyWaiting() {
 std::uint32_t Machine::Time() {
   Poll();
   return link_.clock->CalendarSeconds();
+}
+
+MouseRegisters Machine::MouseInterrupt(MouseRegisters in) {
+  Poll();
+  return mouse_.Interrupt(in);
 }
 
 Machine& TheMachine() {

@@ -1,13 +1,14 @@
 #pragma once
 // The emulated PC that the program runs on, as a board of its parts: the
 // VGA's frame memory, its DAC and status port on the I/O bus, the BIOS
-// video service with its teletype, the DOS console's keys, the clock and the
-// slot where snapshots of the screen wait for the front ends.
+// video service with its teletype, the DOS console's keys, the mouse and its
+// driver, the clock and the slot where snapshots of the screen wait for the
+// front ends.
 //
 // The program reaches the board through screen/vga.h and pc/dos.h only.
 // Front ends reach it through the host's side below: they are told of
 // console output, mode switches and key waits, fetch snapshots of the
-// screen, and feed keys. Tests use the same side.
+// screen, and feed keys and the mouse. Tests use the same side.
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "pc/dos.h"
 #include "pc/dos_console.h"
 #include "pc/host.h"
+#include "pc/mouse.h"
 #include "pc/port_bus.h"
 #include "pc/screen_state.h"
 #include "pc/snapshot_slot.h"
@@ -37,9 +39,10 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   // Power on: frame memory and DAC zeroed, text mode 03h with a blank
-  // screen, the key queue empty, input open, no break pending, nothing
-  // published, rand's generator back at 1. The host, the clock and the
-  // devices on the bus are wiring, and stay as they are.
+  // screen, the key queue empty, input open, the mouse's driver as its reset
+  // leaves it and its buttons up, no break pending, nothing published, rand's
+  // generator back at 1. The host, the clock, the devices on the bus and
+  // whether a mouse is plugged in are wiring, and stay as they are.
   void Reset();
 
   // ---- The program's side (through screen/vga.h and pc/dos.h) ----
@@ -53,6 +56,7 @@ class Machine {
   int ReadKey();                              // DOS function 08h: next key code, no echo; 3 is a break
   int KeyWaiting();                           // DOS function 0Bh: FFh if a key is waiting, else 00h; 3 next is a break
   std::uint32_t Time();                       // calendar clock, whole seconds, after serving what is asked
+  MouseRegisters MouseInterrupt(MouseRegisters in);  // int 33h, the mouse driver (pc/dos.h)
   // Serves a pending break or snapshot request, as every call above does
   // first; on the drawing path, so it costs one relaxed load when nothing is asked.
   void Poll() {
@@ -79,6 +83,22 @@ class Machine {
   // A Ctrl+C pushed as a key instead waits its turn in the queue.
   void TypeCode(std::uint8_t code);
   void EndInput() { console_.EndInput(); }  // no more keys will come: every key wait returns at once
+
+  // The mouse, from any thread. A front end that feeds it plugs it in as it
+  // starts, and only where a person can use it: a program that finds a mouse
+  // may wait on it as well as on the keys, and a closed input ends no such
+  // wait. Until it is plugged in, int 33h finds no driver. Power on keeps it
+  // plugged in or out, and puts the driver and the buttons as a reset leaves them.
+  void PlugMouse(bool plugged) { mouse_.Plug(plugged); }
+  // The pointer at `across` and `down`, fractions of the picture's width and
+  // height: 0 at its left or top edge, 1 at its right or bottom edge, beyond
+  // them where the pointer is past an edge (a drag out of the picture). The
+  // driver maps them onto its 640 x 200 and keeps the cursor in its range.
+  void MoveMouse(double across, double down) { mouse_.Move(across, down); }
+  // The buttons held now (MOUSE_LEFT | MOUSE_RIGHT): a change is a press or
+  // a release where the cursor is, which the program's next look finds
+  // however soon the button went back. A click is a move, a press and a release.
+  void MouseButtons(unsigned held) { mouse_.Hold(held); }
   // End the program from any thread (signal, Ctrl+C, closed window, broken pipe).
   // The program's thread throws Terminated{status} from its next call into
   // the machine; the first status given is the one it ends with. Not
@@ -144,6 +164,7 @@ class Machine {
   PortBus bus_;
   BiosVideo bios_{memory_, dac_};
   DosConsole console_;
+  Mouse mouse_;
   SnapshotSlot snapshots_;
   ServeCost serve_cost_;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "pc/dos.h"
 #include "screen/mode13h.h"
@@ -51,23 +52,23 @@ int Compare(const Walk& w) {
   ShowCanvas();
   char title[TEXT_CELLS_ACROSS + 1];
   std::snprintf(title, sizeof title, "%s: both fills", s.name);
-  PutText(0, 0, title, TITLE, TEXT_CELLS_ACROSS);
-  PutText(2, PANEL_LEFT[0] / CELL, "FillPolygon", TITLE, 17);
-  PutText(3, PANEL_LEFT[0] / CELL, "spans: DrawLine", TEXT, 17);
-  PutText(2, PANEL_LEFT[1] / CELL, "FillPolygonFast", TITLE, 17);
-  PutText(3, PANEL_LEFT[1] / CELL, "spans: FastSpan", TEXT, 17);
-  PutText(PANEL_LEGEND_ROW, PANEL_LEFT[0] / CELL, "framed in yellow: where the two differ", LEFT_OUT_MARK,
-          TEXT_CELLS_ACROSS);
-  PutText(KEYS_ROW, 0, "any key:back N:new Esc:quit", TITLE, TEXT_CELLS_ACROSS);
-  char caption[CAPTION_CELLS + 1];
-  std::snprintf(caption, sizeof caption, "FillPolygon: %d pixels. FillPolygonFast: %d, %d differ", line_pixels,
-                span_pixels, differ);
-  PrintCaption(caption);
+  constexpr int ACROSS = TEXT_CELLS_ACROSS;
+  PutText(0, 0, title, TITLE, ACROSS, ACROSS);
+  PutText(2, PANEL_LEFT[0] / CELL, "FillPolygon", TITLE, 17, ACROSS);
+  PutText(3, PANEL_LEFT[0] / CELL, "spans: DrawLine", TEXT, 17, ACROSS);
+  PutText(2, PANEL_LEFT[1] / CELL, "FillPolygonFast", TITLE, 17, ACROSS);
+  PutText(3, PANEL_LEFT[1] / CELL, "spans: FastSpan", TEXT, 17, ACROSS);
+  PutText(PANEL_LEGEND_ROW, PANEL_LEFT[0] / CELL, "framed in yellow: where the two differ", LEFT_OUT_MARK, ACROSS,
+          ACROSS);
+  PutText(KEYS_ROW, 0, "any key:back N:new Esc:quit", TITLE, ACROSS, ACROSS);
+  PrintCaption("FillPolygon: " + std::to_string(line_pixels) + " pixels. FillPolygonFast: " +
+                   std::to_string(span_pixels) + ", " + std::to_string(differ) + " differ",
+               ACROSS);
+  SetCursor(KEYS_ROW - 1, 0);
   pc::Printf("\n");
   const int key = ReadKeyCode();
   if (key == KEY_ESCAPE) return WALK_QUIT;
-  if (key == 'n' || key == 'N') return WALK_NEW;
-  ShowWhole(w);
+  if (IsLetter(key, 'n')) return WALK_NEW;
   return BACK_TO_WALK;
 }
 

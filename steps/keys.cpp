@@ -6,7 +6,7 @@ namespace steps {
 
 int ReadKeyCode() {
   const int key = pc::ReadKey();
-  return key == 0 ? 0x100 | pc::ReadKey() : key;
+  return key == 0 ? EXTENDED | pc::ReadKey() : key;
 }
 
 }  // namespace steps

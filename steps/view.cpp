@@ -2,23 +2,35 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "pc/dos.h"
 #include "screen/mode13h.h"
 #include "screen/surface.h"
 #include "steps/canvas.h"
+#include "steps/code_view.h"
 #include "steps/text.h"
 
 namespace steps {
 
-void RenderGrid(const Walk& w) {
-  const Shape& s = w.shape;
+void RenderEmptyGrid() {
   ClearCanvas(BLACK);
   for (int y = GRID_TOP; y < GRID_TOP + GRID_HEIGHT; ++y) {
     for (int x = 0; x < GRID_WIDTH; ++x) {
       if (x % CELL == 0 || (y - GRID_TOP) % CELL == 0) Plot(x, y, GRID_LINES);
     }
   }
+}
+
+void ShowGridTitles(const char* title) {
+  PutText(0, 0, title, TITLE, GRID_COLUMNS, TEXT_CELLS_ACROSS);
+  PutText(1, 0, "0    5    10   15   20   25", GRID_LINES, GRID_COLUMNS + 1, TEXT_CELLS_ACROSS);
+}
+
+void RenderGrid(const Walk& w) {
+  const Shape& s = w.shape;
+  RenderEmptyGrid();
   for (int i = 0; i < s.n; ++i) {
     const Vertex& a = s.v[i];
     const Vertex& b = s.v[(i + 1) % s.n];
@@ -36,10 +48,10 @@ void RenderGrid(const Walk& w) {
     if (second != EDGE_UNSET && OnGrid(second, y)) FillRect(CellX(second) + 3, CellY(y) + 3, 3, 3, SECOND_MARK);
   }
   for (int x : w.left_out) {
-    if (x < 0 || !OnGrid(x, w.last_row)) continue;
+    if (x < 0 || !OnGrid(x, w.span.y)) continue;
     for (int i = 1; i < CELL; ++i) {
-      Plot(CellX(x) + i, CellY(w.last_row) + i, LEFT_OUT_MARK);
-      Plot(CellX(x) + CELL - i, CellY(w.last_row) + i, LEFT_OUT_MARK);
+      Plot(CellX(x) + i, CellY(w.span.y) + i, LEFT_OUT_MARK);
+      Plot(CellX(x) + CELL - i, CellY(w.span.y) + i, LEFT_OUT_MARK);
     }
   }
   for (int i = 0; i < s.n; ++i) {
@@ -49,48 +61,77 @@ void RenderGrid(const Walk& w) {
 
 void ShowGrid() { ShowCanvasRows(GRID_TOP, GRID_HEIGHT, GRID_WIDTH); }
 
+namespace {
+
+// Where a row of the table starts: in the table's column, or for a row too
+// wide for it, as far left as it needs, over the grid's or the code's right end.
+int RowColumn(const Walk& w, const std::string& row) {
+  return std::min(TableColumn(w.view), Across(w.view) - static_cast<int>(row.size()));
+}
+
+}  // namespace
+
 void ShowTableRow(const Walk& w, int y) {
-  char text[TABLE_CELLS + 8] = "";
-  if (Covers(w, y)) TableRow(text, sizeof text, y);
-  PutText(GRID_TOP / CELL + y, TABLE_COLUMN, text, TEXT, TABLE_CELLS);
-  PutText(GRID_TOP / CELL + y, POINTER_COLUMN, y == w.last_row ? "<" : " ", LEFT_OUT_MARK, 1);
+  const std::string text = Covers(w, y) ? TableRow(y) : "";
+  const int column = RowColumn(w, text), across = Across(w.view);
+  PutText(GRID_TOP / CELL + y, column, text.c_str(), TEXT, across - column, across);
+  PutText(GRID_TOP / CELL + y, column - 1, y == w.span.y ? "<" : " ", LEFT_OUT_MARK, 1, across);
 }
 
 void ShowKeys(const Walk& w) {
-  PutText(KEYS_ROW, 0, w.done ? "Spc,Ent:end N:new F:fills Esc:quit" : "Spc:step Ent:all N:new F:fills Esc:quit", TITLE,
-          TEXT_CELLS_ACROSS);
+  if (w.view == View::CODE) {
+    ShowCodeKeys(w);
+    return;
+  }
+  PutText(KEYS_ROW, 0, w.done ? "Spc,Ent:end N:new E:edit C:code F:fills" : "Spc:step Ent:all N:new E:edit C:code Esc",
+          TITLE, TEXT_CELLS_ACROSS, TEXT_CELLS_ACROSS);
 }
 
 void ShowWhole(const Walk& w) {
-  RenderGrid(w);
-  ClearBuffer(VgaScreen, BLACK);
-  ShowGrid();
-  char title[GRID_COLUMNS + 1];
-  std::snprintf(title, sizeof title, "%s, colour %d", w.shape.name, w.shape.colour);
-  PutText(0, 0, title, TITLE, GRID_COLUMNS);
-  PutText(0, TABLE_COLUMN, " EdgeTable", TITLE, TABLE_CELLS);
-  PutText(1, 0, "0    5    10   15   20   25", GRID_LINES, GRID_COLUMNS + 1);
-  PutText(1, TABLE_COLUMN, "  y| 1st  2nd", TEXT, TABLE_CELLS);
+  const int across = Across(w.view);
+  if (w.view == View::GRID) {
+    RenderGrid(w);
+    ClearBuffer(VgaScreen, BLACK);
+    ShowGrid();
+    char title[GRID_COLUMNS + 1];
+    std::snprintf(title, sizeof title, "%s, colour %d", w.shape.name, w.shape.colour);
+    ShowGridTitles(title);
+  } else {
+    ShowCode(w);
+  }
+  PutText(0, TableColumn(w.view), " EdgeTable", TITLE, TABLE_CELLS, across);
+  PutText(1, TableColumn(w.view), "  y| 1st  2nd", TEXT, TABLE_CELLS, across);
   for (int y = 0; y < GRID_ROWS; ++y) ShowTableRow(w, y);
-  const CaptionLines lines = Split(w.caption);
-  char first[TEXT_CELLS_ACROSS + 1];
-  std::snprintf(first, sizeof first, "%.*s", lines.first, w.caption);
-  PutText(CAPTION_ROW, 0, first, TEXT, TEXT_CELLS_ACROSS);
-  char second[TEXT_CELLS_ACROSS + 1];
-  std::snprintf(second, sizeof second, "%.*s", lines.second, w.caption + lines.first);
-  PutText(CAPTION_ROW + 1, 0, second, TEXT, TEXT_CELLS_ACROSS);
+  PutCaption(w.caption, across, TEXT);
+  ShowKeys(w);
+}
+
+void ShowStep(const Walk& w) {
+  if (w.view == View::GRID) {
+    RenderGrid(w);
+    ShowGrid();
+  } else {
+    ShowCode(w);
+  }
+  // Every row of the table, as a wide one stands over the grid or the code just drawn.
+  for (int y = 0; y < GRID_ROWS; ++y) ShowTableRow(w, y);
   ShowKeys(w);
 }
 
 void Tell(const Walk& w) {
-  PrintCaption(w.caption);
+  const int across = Across(w.view);
+  PrintCaption(w.caption, across);
   for (int y = 0; y < GRID_ROWS; ++y) {
     if (!Covers(w, y)) continue;
-    char text[TABLE_CELLS + 8];
-    TableRow(text, sizeof text, y);
-    SetCursor(GRID_TOP / CELL + y, TABLE_COLUMN);
-    pc::Printf("%s", text);
+    const std::string text = TableRow(y);
+    SetCursor(GRID_TOP / CELL + y, RowColumn(w, text));
+    pc::Printf("%s", text.c_str());
   }
+  // A caption that took rows of the table's is put back over them.
+  const int top = CaptionTop(WrapCaption(w.caption, across), across);
+  if (top < GRID_TOP / CELL + GRID_ROWS) PutCaption(w.caption, across, TEXT, top);
+  // The line ends above the keys' row, where its newline cannot scroll the screen.
+  SetCursor(KEYS_ROW - 1, 0);
   pc::Printf("\n");
 }
 

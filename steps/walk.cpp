@@ -1,9 +1,9 @@
 #include "steps/walk.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "palette/dac.h"
 #include "pc/dos.h"
@@ -32,63 +32,100 @@ bool Hold(int frames) {
   return true;
 }
 
-// One edge through ScanEdge; what it changed appears row by row.
-void EdgeStep(Walk& w, bool animate) {
-  const Shape& s = w.shape;
-  const int a = w.edges_done;
-  const int b = s.n > 1 ? (a + 1) % s.n : 0;
-  const EdgeColumns before = EdgeTable;
-  ScanEdge(s.v[a].x, s.v[a].y, s.v[b].x, s.v[b].y);
-  ++w.edges_done;
+std::string N(int value) { return std::to_string(value); }
 
-  int firsts = 0, seconds = 0, from = SCREEN_HEIGHT, to = -1;
-  bool top_recorded = false;
-  const int top = std::min(s.v[a].y, s.v[b].y);
+std::string Rows(int from, int to) { return from == to ? "row " + N(from) : "rows " + N(from) + "-" + N(to); }
+
+// The rows marked in `rows`, in runs: "row 3", "rows 3-5", "rows 1, 3-5 and 8".
+std::string RowList(const bool (&rows)[SCREEN_HEIGHT]) {
+  std::vector<std::string> runs;
+  int count = 0;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    const bool first = EdgeTable.EdgeFirst[y] != before.EdgeFirst[y];
-    const bool second = EdgeTable.EdgeSecond[y] != before.EdgeSecond[y];
-    if (!first && !second) continue;
-    firsts += first;
-    seconds += second;
-    from = std::min(from, y);
-    to = y;
-    if (y == top) top_recorded = true;
+    if (!rows[y]) continue;
+    int end = y;
+    while (end + 1 < SCREEN_HEIGHT && rows[end + 1]) ++end;
+    runs.push_back(y == end ? N(y) : N(y) + "-" + N(end));
+    count += end - y + 1;
+    y = end;
+  }
+  std::string list = count == 1 ? "row " : "rows ";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i > 0) list += i + 1 == runs.size() ? " and " : ", ";
+    list += runs[i];
+  }
+  return list;
+}
+
+// "edge 3", "edges 1 and 3", "edges 1, 3 and 4", from the edges' numbers.
+std::string EdgeList(const std::vector<int>& edges) {
+  std::string list = edges.size() == 1 ? "edge " : "edges ";
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    if (i > 0) list += i + 1 == edges.size() ? " and " : ", ";
+    list += N(edges[i]);
+  }
+  return list;
+}
+
+// One edge through ScanEdge; what it wrote appears row by row. The caption
+// says what it wrote, from its writes.
+void EdgeStep(Walk& w, bool animate) {
+  const int edge = w.edges_done;
+  Vertex a, b;
+  EdgeEnds(w.shape, edge, a, b);
+  const EdgeWrites& writes = w.writes[edge];
+  const EdgeColumns before = EdgeTable;
+  ScanEdge(a.x, a.y, b.x, b.y);
+  ++w.edges_done;
+  w.step = Step::EDGE;
+
+  int firsts = 0, seconds = 0;
+  bool unset[SCREEN_HEIGHT] = {};
+  bool any_unset = false;
+  for (int y = writes.from; y <= writes.to; ++y) {
+    if (!writes.wrote[y]) continue;
+    ++(before.EdgeFirst[y] == EDGE_UNSET ? firsts : seconds);
+    if (writes.column[y] == EDGE_UNSET) unset[y] = any_unset = true;
     if (animate && OnGrid(0, y)) {
       w.shown_table.EdgeFirst[y] = EdgeTable.EdgeFirst[y];
       w.shown_table.EdgeSecond[y] = EdgeTable.EdgeSecond[y];
-      RenderGrid(w);
-      ShowGrid();
-      ShowTableRow(w, y);
+      w.edge_row = y;
+      ShowStep(w);
       animate = Hold(FRAMES_PER_ROW);
     }
   }
   w.shown_table = EdgeTable;
+  w.edge_row = writes.to >= writes.from ? writes.to : -1;
 
-  int length = std::snprintf(w.caption, sizeof w.caption, "edge %d: ", w.edges_done);
-  char* rest = w.caption + length;
-  const std::size_t room = sizeof w.caption - length;
-  // Worded so that the caption breaks between its two rows at the "; ".
-  if (to < 0) {
-    // A crossing on EDGE_UNSET's column changes nothing either.
-    std::snprintf(rest, room, s.v[a].y == s.v[b].y ? "flat, it records nothing" : "EdgeTable unchanged");
-  } else if (from == to) {
-    std::snprintf(rest, room, "row %d, a %s crossing", from, seconds == 0 ? "first" : "second");
+  const int top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  std::string& c = w.caption;
+  c = "edge " + N(edge + 1) + ": ";
+  // Worded so that the caption breaks between its rows at the "; ".
+  if (a.y == b.y) {
+    c += "flat, it records nothing";
+  } else if (writes.to < writes.from) {
+    c += Rows(top + 1, bottom) + ", off the screen: it records nothing";
+  } else if (writes.from == writes.to) {
+    c += "row " + N(writes.from) + ", a " + (seconds == 0 ? "first" : "second") + " crossing";
   } else if (seconds == 0 || firsts == 0) {
-    std::snprintf(rest, room, "%s crossings on rows %d-%d", seconds == 0 ? "first" : "second", from, to);
+    c += std::string(seconds == 0 ? "first" : "second") + " crossings on " + Rows(writes.from, writes.to);
   } else {
-    std::snprintf(rest, room, "rows %d-%d: %d first, %d second", from, to, firsts, seconds);
+    c += Rows(writes.from, writes.to) + ": " + N(firsts) + " first, " + N(seconds) + " second";
   }
-  // The top row of each edge is left to its neighbours: said wherever the
-  // edge's upper end is a row on the screen that it did not record.
-  if (s.v[a].y != s.v[b].y && top >= 0 && top < SCREEN_HEIGHT && !top_recorded) {
-    const std::size_t used = std::strlen(w.caption);
-    std::snprintf(w.caption + used, sizeof w.caption - used, "; top row %d is left to its neighbours", top);
+  if (any_unset) c += "; its -32000 on " + RowList(unset) + " reads as EDGE_UNSET";
+  // The top row of each edge is left to the others; the polygon's top row,
+  // at its top corner, no edge records.
+  if (a.y != b.y && top >= 0 && top < SCREEN_HEIGHT) {
+    std::vector<int> others;
+    for (int e = 0; e < w.edges; ++e) {
+      if (e != edge && w.writes[e].Wrote(top)) others.push_back(e + 1);
+    }
+    c += "; top row " + N(top) + (others.empty() ? " is the top: none records it" : " is left to " + EdgeList(others));
   }
 }
 
 // The table complete: which rows the spans will be drawn on.
 void TableStep(Walk& w) {
-  w.table_told = true;
+  w.step = Step::TABLE;
   int rows = 0, from = -1, to = -1;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     if (EdgeTable.EdgeFirst[y] == EDGE_UNSET) continue;
@@ -97,17 +134,15 @@ void TableStep(Walk& w) {
     to = y;
   }
   if (rows == 0) {
-    std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: no row has a crossing, so nothing is drawn");
+    w.caption = "EdgeTable done: no row has a crossing, so nothing is drawn";
     return;
   }
-  const int length =
-      rows == 1
-          ? std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: row %d alone has crossings", from)
-          : std::snprintf(w.caption, sizeof w.caption, "EdgeTable done: %d rows with crossings, %d-%d", rows, from, to);
+  w.caption = rows == 1 ? "EdgeTable done: row " + N(from) + " alone has crossings"
+                        : "EdgeTable done: " + N(rows) + " rows with crossings, " + N(from) + "-" + N(to);
   int top = w.shape.v[0].y;
   for (int i = 1; i < w.shape.n; ++i) top = std::min<int>(top, w.shape.v[i].y);
   if (top >= 0 && top < SCREEN_HEIGHT && EdgeTable.EdgeFirst[top] == EDGE_UNSET) {
-    std::snprintf(w.caption + length, sizeof w.caption - length, "; row %d, the top, has none", top);
+    w.caption += "; row " + N(top) + ", the top, has none";
   }
 }
 
@@ -128,45 +163,45 @@ void RowStep(Walk& w, int y) {
     from = std::min(from, x);
     to = x;
   }
+  w.step = Step::ROW;
   w.shown_table = EdgeTable;
-  w.last_row = y;
+  w.span = {y, first, second, count > 0 ? from : 0, to, one};
   w.left_out[0] = w.left_out[1] = -1;
   ++w.spans;
 
-  // A row off the grid is told in short, with no room for more.
-  const bool on_grid = OnGrid(0, y);
-  int length =
-      one ? std::snprintf(w.caption, sizeof w.caption, "row %d: one crossing only, %d, taken as both ends", y, first)
-      : on_grid
-          ? std::snprintf(w.caption, sizeof w.caption, "row %d: first %d, second %d", y, first, second)
-          : std::snprintf(w.caption, sizeof w.caption, "row %d, off the grid: first %d, second %d", y, first, second);
-  char* rest = w.caption + length;
-  const std::size_t room = sizeof w.caption - length;
-  if (count == 0) {
-    std::snprintf(rest, room,
-                  first == second && !one && on_grid ? ", a span of length 0: FastSpan draws nothing"
-                                                     : ": FastSpan draws nothing");
-  } else if (!on_grid) {
-    std::snprintf(rest, room, ": FastSpan draws %d..%d", from, to);
+  std::string& c = w.caption;
+  c = "row " + N(y) + (OnGrid(0, y) ? "" : ", off the grid");
+  if (one) {
+    // The crossings that read as no crossing are what left EdgeSecond empty.
+    int unset = 0;
+    for (const EdgeWrites& writes : w.writes) unset += writes.Wrote(y) && writes.column[y] == EDGE_UNSET;
+    c += ": one crossing in the table, " + N(first);
+    if (unset > 0) c += unset == 1 ? " (another is -32000)" : " (" + N(unset) + " others are -32000)";
+    c += ", taken as both ends";
   } else {
-    length = std::snprintf(rest, room, ": FastSpan draws %d..%d", from, to);
-    // The ends it did not draw: FastSpan leaves out its far end, the second.
-    int n = 0;
-    for (int end : {first, second}) {
-      if (end < 0 || end >= SCREEN_WIDTH || drawn[Offset(end, y)] == colour) continue;
-      if (n > 0 && w.left_out[0] == end) continue;
-      w.left_out[n++] = end;
-      std::snprintf(rest + length, room - length, ", leaves out the end at %d", end);
-      length = static_cast<int>(std::strlen(rest));
-    }
+    c += ": first " + N(first) + ", second " + N(second);
+  }
+  if (count == 0) {
+    c += first == second && !one ? ", a span of length 0: FastSpan draws nothing" : ": FastSpan draws nothing";
+    return;
+  }
+  c += ": FastSpan draws " + N(from) + ".." + N(to);
+  // The ends it did not draw: FastSpan leaves out its far end, the second.
+  int n = 0;
+  for (int end : {first, second}) {
+    if (end < 0 || end >= SCREEN_WIDTH || drawn[Offset(end, y)] == colour) continue;
+    if (n > 0 && w.left_out[0] == end) continue;
+    w.left_out[n++] = end;
+    c += ", leaves out the end at " + N(end);
   }
 }
 
 // The walk's pixels against FillPolygonFast's own on the same polygon.
 void DoneStep(Walk& w) {
   const Shape& s = w.shape;
+  w.step = Step::DONE;
   w.done = true;
-  w.last_row = -1;
+  w.span.y = -1;
   w.left_out[0] = w.left_out[1] = -1;
   const std::uint8_t* drawn = DrawnByFill(FillPolygonFast, s.v, s.n, s.colour, DRAWN);
   int pixels = 0, differ = 0;
@@ -174,27 +209,46 @@ void DoneStep(Walk& w) {
     pixels += Walked[i];
     differ += (drawn[i] == s.colour) != (Walked[i] != 0);
   }
-  if (differ == 0) {
-    std::snprintf(w.caption, sizeof w.caption, "done: %d pixels in %d spans, just as FillPolygonFast draws them",
-                  pixels, w.spans);
-  } else {
-    std::snprintf(w.caption, sizeof w.caption, "done: %d pixels in %d spans; %d differ from FillPolygonFast's", pixels,
-                  w.spans, differ);
-  }
-  ShowKeys(w);
+  w.caption =
+      "done: " + N(pixels) + " pixels in " + N(w.spans) + (w.spans == 1 ? " span" : " spans") +
+      (differ == 0 ? ", just as FillPolygonFast draws them" : "; " + N(differ) + " differ from FillPolygonFast's");
 }
 
 }  // namespace
 
+void EdgeEnds(const Shape& s, int edge, Vertex& from, Vertex& to) {
+  from = s.v[edge];
+  to = s.v[s.n > 1 ? (edge + 1) % s.n : 0];
+}
+
 bool WalkedOver(int x, int y) { return Walked[Offset(x, y)] != 0; }
+
+void EnterView(Walk& w, View view) {
+  w.view = view;
+  SetVideoMode(view == View::GRID ? pc::MODE_13H : pc::MODE_TEXT);
+  if (view != View::GRID) return;
+  // A colour that is black, or nearly, in the palette is shown grey.
+  Shape& s = w.shape;
+  Palette palette;
+  ReadPalette(&palette);
+  const int light = palette[3 * s.colour] + palette[3 * s.colour + 1] + palette[3 * s.colour + 2];
+  s.shown = light < 24 ? TEXT : s.colour;
+}
 
 void Begin(Walk& w) {
   Shape& s = w.shape;
+  EnterView(w, w.view);
   std::fill(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst), EDGE_UNSET);
   std::fill(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond), EDGE_UNSET);
   w.shown_table = EdgeTable;
   std::memset(Walked, 0, sizeof Walked);
   w.edges = s.n > 1 ? s.n : 1;
+  w.writes.clear();
+  for (int e = 0; e < w.edges; ++e) {
+    Vertex a, b;
+    EdgeEnds(s, e, a, b);
+    w.writes.push_back(WritesOf(a.x, a.y, b.x, b.y));
+  }
   s.top = s.bottom = s.v[0].y;
   for (int i = 1; i < s.n; ++i) {
     s.top = std::min<int>(s.top, s.v[i].y);
@@ -202,19 +256,10 @@ void Begin(Walk& w) {
   }
   s.top = std::max(s.top, 0);
   s.bottom = std::min(s.bottom, GRID_ROWS - 1);
-  // A colour that is black, or nearly, in the palette is shown grey.
-  Palette palette;
-  ReadPalette(&palette);
-  const int light = palette[3 * s.colour] + palette[3 * s.colour + 1] + palette[3 * s.colour + 2];
-  s.shown = light < 24 ? TEXT : s.colour;
 
-  int length = std::snprintf(w.caption, sizeof w.caption, "corners");
-  for (int i = 0; i < s.n && length < CAPTION_CELLS; ++i) {
-    length += std::snprintf(w.caption + length, sizeof w.caption - length, " (%d,%d)", s.v[i].x, s.v[i].y);
-  }
-  if (length < CAPTION_CELLS) {
-    std::snprintf(w.caption + length, sizeof w.caption - length, "; EdgeTable all EDGE_UNSET");
-  }
+  w.caption = "corners";
+  for (int i = 0; i < s.n; ++i) w.caption += " (" + N(s.v[i].x) + "," + N(s.v[i].y) + ")";
+  w.caption += "; EdgeTable all EDGE_UNSET";
   ShowWhole(w);
   Tell(w);
 }
@@ -223,7 +268,7 @@ bool Advance(Walk& w, bool animate) {
   if (w.done) return false;
   if (w.edges_done < w.edges) {
     EdgeStep(w, animate);
-  } else if (!w.table_told) {
+  } else if (w.step == Step::EDGE || w.step == Step::CORNERS) {
     TableStep(w);
   } else {
     while (w.next_row < SCREEN_HEIGHT && EdgeTable.EdgeFirst[w.next_row] == EDGE_UNSET) ++w.next_row;
@@ -233,9 +278,7 @@ bool Advance(Walk& w, bool animate) {
       DoneStep(w);
     }
   }
-  RenderGrid(w);
-  ShowGrid();
-  for (int y = 0; y < GRID_ROWS; ++y) ShowTableRow(w, y);
+  ShowStep(w);
   Tell(w);
   return true;
 }

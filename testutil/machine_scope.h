@@ -23,16 +23,19 @@ struct ScriptedClock : pc::HostClock {
   }
 };
 
-// The machine powered on, with the host and the clock given; on the way out,
-// detached from both and powered on again, so no test sees another's.
+// The machine powered on, with the host and the clock given and no mouse
+// plugged in; on the way out, detached from both, the mouse unplugged, and
+// powered on again, so no test sees another's.
 class MachineScope {
  public:
   explicit MachineScope(pc::Host* host = nullptr, pc::Clock* clock = nullptr) {
+    machine.PlugMouse(false);
     machine.Reset();
     machine.Attach(host);
     machine.UseClock(clock);
   }
   ~MachineScope() {
+    machine.PlugMouse(false);
     machine.Attach(nullptr);
     machine.UseClock(nullptr);
     machine.Reset();

@@ -81,6 +81,41 @@ TEST(OptionsTest, EverySpellingTheHelpListsIsTaken) {
   EXPECT_GE(listed, static_cast<int>(HostOptions().size()));
 }
 
+// A command's own options, as vgapoly-steps has --corners: listed in its
+// help before the host's, read in both spellings beside them, what their
+// own reading finds wrong passed on; no other command takes them.
+TEST(OptionsTest, ACommandsOwnOptionsAreListedAndTaken) {
+  static std::string taken;
+  const Option own[] = {{"--corners", nullptr, "LIST", "the corners to walk first", nullptr,
+                         [](const std::string& value, Settings&) -> std::string {
+                           if (value == "bad") return "--corners: no corner";
+                           taken = value;
+                           return {};
+                         }}};
+  const std::string help = Help("vgapoly-steps", "Walks.\n", own);
+  ASSERT_NE(help.find("  --corners LIST  "), std::string::npos) << help;
+  EXPECT_LT(help.find("  --corners LIST"), help.find("  --display=auto")) << help;
+  const auto parse = [&](std::vector<std::string> words, Settings& settings) {
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    return ParseArguments(arguments, settings, own);
+  };
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"--corners", "1,2 3,4"}, {"--corners=1,2 3,4"}, {"--display=none", "--corners", "1,2 3,4"}}) {
+    Settings settings;
+    taken.clear();
+    EXPECT_EQ(parse(words, settings), "") << words[0];
+    EXPECT_EQ(taken, "1,2 3,4") << words[0];
+  }
+  Settings settings;
+  EXPECT_EQ(parse({"--corners=1,2", "--display=none"}, settings), "");
+  EXPECT_EQ(settings.front_end.display, "none");
+  EXPECT_EQ(parse({"--corners=bad"}, settings), "--corners: no corner");
+  EXPECT_EQ(parse({"--corners"}, settings), "--corners needs a value (try --help)");
+  EXPECT_EQ(Parse({"--corners=1,2"}), "unknown option '--corners=1,2' (try --help)");
+  EXPECT_EQ(HELP.find("--corners"), std::string::npos);
+}
+
 struct ParseCase {
   const char* name;
   std::vector<std::string> words;

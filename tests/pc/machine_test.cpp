@@ -182,6 +182,7 @@ TEST_F(MachineTest, ABreakEndsTheProgramAtItsNextCallWithTheFirstStatus) {
       {"Time", [&] { pc::Time(); }},
       {"ReadKey with keys queued", [&] { m.ReadKey(); }},
       {"KeyWaiting with keys queued", [&] { pc::KeyWaiting(); }},
+      {"MouseInterrupt", [&] { pc::MouseInterrupt({pc::MOUSE_STATE}); }},
   };
   for (const auto& [name, call] : calls) {
     m.Reset();

@@ -1,103 +1,279 @@
-// vgapoly-steps against the fills themselves: on a table of small polygons,
-// the table its transcript holds after each edge is EdgeTable as ScanEdge
-// leaves it, the table at the end is the one FillPolygonFast leaves, and its
-// final grid has FillPolygonFast's pixels, cell for pixel. Then its keys.
+// vgapoly-steps against the fills themselves, on polygons given as corners
+// the way --corners gives them: after each edge the table its transcript
+// holds is EdgeTable as ScanEdge leaves it, at the end the one
+// FillPolygonFast leaves, every span is FillPolygonFast's, and every claim
+// of every caption holds against what the routines did: ScanEdge's writes,
+// read here from the routine itself, and FillPolygonFast's table and
+// pixels. Each caption is shown whole on its screen, and the final grid has
+// FillPolygonFast's pixels, cell for pixel.
 
 #include "steps/steps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "pc/machine.h"
-#include "pc/status_port.h"
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
+#include "steps/text.h"
+#include "tests/program/steps_run.h"
 #include "testutil/machine_scope.h"
 
 namespace {
 
-constexpr std::uint8_t COLOUR = 40;  // bright in the default palette, and no colour of the view's own
+using steps_test::Parse;
+using steps_test::Told;
+
 constexpr int CELL = 8;
 constexpr int GRID_TOP = 16;
 
-// Lines of the console, and the screen at each key wait; each wait may push
-// the next key.
-class Recorder : public pc::Host {
- public:
-  void Console(std::string_view cp437) override { text += cp437; }
-  void KeyWait(const pc::ScreenState& screen) override {
-    waits.push_back(screen);
-    if (on_wait) on_wait();
+// What one ScanEdge call wrote, read from the routine: with every EdgeFirst
+// taken, every row it reaches is written in EdgeSecond, which two fillings
+// of different values show whatever the value written.
+std::map<int, std::int16_t> WritesOf(const Vertex& a, const Vertex& b) {
+  const EdgeColumns kept = EdgeTable;
+  std::int16_t seen[2][SCREEN_HEIGHT];
+  const std::int16_t fillings[2] = {0, 7};
+  for (int f = 0; f < 2; ++f) {
+    std::fill(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst), std::int16_t{1});
+    std::fill(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond), fillings[f]);
+    ScanEdge(a.x, a.y, b.x, b.y);
+    std::copy(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond), seen[f]);
   }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-      lines.push_back(text.substr(start, end - start));
+  EdgeTable = kept;
+  std::map<int, std::int16_t> writes;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    if (seen[0][y] != fillings[0] || seen[1][y] != fillings[1]) {
+      writes[y] = seen[0][y] != fillings[0] ? seen[0][y] : seen[1][y];
     }
-    return lines;
   }
-  std::string text;
-  std::vector<pc::ScreenState> waits;
-  std::function<void()> on_wait;
-};
-
-// A step's line: its caption, then " y|first second" for each row the polygon covers.
-struct Told {
-  std::string caption;
-  std::map<int, std::pair<std::int16_t, std::int16_t>> table;
-};
-
-std::int16_t EntryValue(const std::string& s) {
-  return s == "-" ? EDGE_UNSET : static_cast<std::int16_t>(std::stoi(s));
+  return writes;
 }
 
-Told Parse(const std::string& line) {
-  static const std::regex row(R"( *(\d+)\| *(\S+) +(\S+))");
-  Told told;
-  auto begin = std::sregex_iterator(line.begin(), line.end(), row);
-  told.caption = begin == std::sregex_iterator() ? line : line.substr(0, begin->position());
-  for (auto it = begin; it != std::sregex_iterator(); ++it) {
-    told.table[std::stoi((*it)[1])] = {EntryValue((*it)[2]), EntryValue((*it)[3])};
-  }
-  return told;
+void ClearTable() {
+  std::fill(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst), EDGE_UNSET);
+  std::fill(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond), EDGE_UNSET);
 }
 
-struct Polygon {
-  const char* name;
+// Everything the routines did with a polygon: each edge's ends and writes,
+// the table before and after each edge, and FillPolygonFast's table and frame.
+struct Truth {
   std::vector<Vertex> v;
-  const char* quirk;  // what a caption must say where it happens
+  std::vector<std::pair<Vertex, Vertex>> ends;
+  std::vector<std::map<int, std::int16_t>> writes;
+  std::vector<EdgeColumns> before, after;  // the table around each edge
+  EdgeColumns filled;                      // as FillPolygonFast leaves it
+  std::vector<std::uint8_t> frame;         // FillPolygonFast's pixels, colour COLOUR
+  int top = 0;                             // the polygon's top row
 };
 
-void PrintTo(const Polygon& p, std::ostream* os) {
-  *os << p.name << ":";
-  for (const Vertex& v : p.v) *os << " (" << v.x << ", " << v.y << ")";
+Truth TruthOf(const Corners& c) {
+  Truth t;
+  t.v.assign(c.v, c.v + c.n);
+  const int n = c.n;
+  for (int e = 0; e < (n > 1 ? n : 1); ++e) t.ends.push_back({c.v[e], c.v[n > 1 ? (e + 1) % n : 0]});
+  t.top = c.v[0].y;
+  for (const Vertex& v : t.v) t.top = std::min<int>(t.top, v.y);
+  testutil::MachineScope scope;
+  ClearTable();
+  for (const auto& [a, b] : t.ends) {
+    t.writes.push_back(WritesOf(a, b));
+    t.before.push_back(EdgeTable);
+    ScanEdge(a.x, a.y, b.x, b.y);
+    t.after.push_back(EdgeTable);
+  }
+  SetVideoMode(0x13);
+  FillPolygonFast(c.v, c.n, steps_test::COLOUR);
+  t.filled = EdgeTable;
+  const pc::ScreenState screen = scope.Screen();
+  t.frame.assign(screen.frame.begin(), screen.frame.end());
+  return t;
 }
 
-class StepsTest : public ::testing::TestWithParam<Polygon> {};
+int ToInt(const std::ssub_match& m) { return std::stoi(m.str()); }
 
-// The rows a polygon covers on the grid, from its top corner to its bottom one.
-std::pair<int, int> Covered(const std::vector<Vertex>& v) {
+// "row 3", "rows 3-5", "rows 1, 3-5 and 8" as the rows they name.
+std::set<int> RowsNamed(std::string list) {
+  std::set<int> rows;
+  static const std::regex run(R"((\d+)(?:-(\d+))?)");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), run); it != std::sregex_iterator(); ++it) {
+    const int from = ToInt((*it)[1]);
+    const int to = (*it)[2].matched ? ToInt((*it)[2]) : from;
+    for (int y = from; y <= to; ++y) rows.insert(y);
+  }
+  return rows;
+}
+
+std::set<int> Numbers(const std::string& list) {
+  std::set<int> numbers;
+  static const std::regex number(R"(\d+)");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), number); it != std::sregex_iterator(); ++it) {
+    numbers.insert(std::stoi(it->str()));
+  }
+  return numbers;
+}
+
+// Every claim of an edge's caption against the edge's writes.
+void CheckEdge(const Truth& t, int e, const std::string& caption) {
+  static const std::regex edge(
+      R"(edge (\d+): (?:(flat, it records nothing)|rows? (-?\d+)(?:-(\d+))?, off the screen: it records nothing|row (\d+), a (first|second) crossing|(first|second) crossings on rows (\d+)-(\d+)|rows (\d+)-(\d+): (\d+) first, (\d+) second)(?:; its -32000 on (rows? [-0-9, and]+) reads as EDGE_UNSET)?(?:; top row (-?\d+) is (?:(the top: none records it)|left to edges? ([0-9, and]+)))?)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(caption, m, edge)) << "a caption of claims unknown here: " << caption;
+  EXPECT_EQ(ToInt(m[1]), e + 1) << caption;
+  const auto& [a, b] = t.ends[e];
+  const std::map<int, std::int16_t>& writes = t.writes[e];
+  // The rows ScanEdge writes, by its contract, are what the routine wrote.
+  const int top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  std::set<int> covered;
+  for (int y = std::max(top + 1, 0); a.y != b.y && y <= std::min(bottom, SCREEN_HEIGHT - 1); ++y) covered.insert(y);
+  std::set<int> written;
+  int firsts = 0;
+  for (const auto& [y, column] : writes) {
+    written.insert(y);
+    firsts += t.before[e].EdgeFirst[y] == EDGE_UNSET;
+  }
+  ASSERT_EQ(written, covered) << caption;
+  const int seconds = static_cast<int>(written.size()) - firsts;
+
+  if (m[2].matched) {
+    EXPECT_EQ(a.y, b.y) << caption;
+  } else if (m[3].matched) {
+    EXPECT_TRUE(written.empty()) << caption;
+    EXPECT_EQ(ToInt(m[3]), top + 1) << caption;
+    EXPECT_EQ(m[4].matched ? ToInt(m[4]) : ToInt(m[3]), bottom) << caption;
+  } else if (m[5].matched) {
+    EXPECT_EQ(written, std::set<int>{ToInt(m[5])}) << caption;
+    EXPECT_EQ(m[6] == "first" ? firsts : seconds, 1) << caption;
+  } else if (m[7].matched) {
+    EXPECT_EQ(ToInt(m[8]), *written.begin()) << caption;
+    EXPECT_EQ(ToInt(m[9]), *written.rbegin()) << caption;
+    EXPECT_EQ(m[7] == "first" ? seconds : firsts, 0) << caption;
+  } else {
+    EXPECT_EQ(ToInt(m[10]), *written.begin()) << caption;
+    EXPECT_EQ(ToInt(m[11]), *written.rbegin()) << caption;
+    EXPECT_EQ(ToInt(m[12]), firsts) << caption;
+    EXPECT_EQ(ToInt(m[13]), seconds) << caption;
+  }
+  std::set<int> unset;
+  for (const auto& [y, column] : writes) {
+    if (column == EDGE_UNSET) unset.insert(y);
+  }
+  EXPECT_EQ(m[14].matched ? RowsNamed(m[14]) : std::set<int>{}, unset) << caption;
+  // The top row: said wherever it is on the screen, with the edges that record it.
+  const bool top_on_screen = a.y != b.y && top >= 0 && top < SCREEN_HEIGHT;
+  ASSERT_EQ(m[15].matched, top_on_screen) << caption;
+  if (!top_on_screen) return;
+  EXPECT_EQ(ToInt(m[15]), top) << caption;
+  std::set<int> recording;
+  for (int other = 0; other < static_cast<int>(t.writes.size()); ++other) {
+    if (other != e && t.writes[other].contains(top)) recording.insert(other + 1);
+  }
+  if (m[16].matched) {
+    EXPECT_TRUE(recording.empty()) << caption;
+    EXPECT_EQ(top, t.top) << "none records only the polygon's top row: " << caption;
+  } else {
+    EXPECT_EQ(Numbers(m[17]), recording) << caption;
+  }
+}
+
+void CheckTable(const Truth& t, const std::string& caption) {
+  static const std::regex done(
+      R"(EdgeTable done: (?:(no row has a crossing, so nothing is drawn)|row (\d+) alone has crossings|(\d+) rows with crossings, (\d+)-(\d+))(?:; row (-?\d+), the top, has none)?)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(caption, m, done)) << "a caption of claims unknown here: " << caption;
+  std::vector<int> rows;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    if (t.filled.EdgeFirst[y] != EDGE_UNSET) rows.push_back(y);
+  }
+  if (m[1].matched) {
+    EXPECT_TRUE(rows.empty()) << caption;
+  } else if (m[2].matched) {
+    EXPECT_EQ(rows, std::vector<int>{ToInt(m[2])}) << caption;
+  } else {
+    ASSERT_FALSE(rows.empty()) << caption;
+    EXPECT_EQ(ToInt(m[3]), static_cast<int>(rows.size())) << caption;
+    EXPECT_EQ(ToInt(m[4]), rows.front()) << caption;
+    EXPECT_EQ(ToInt(m[5]), rows.back()) << caption;
+  }
+  const bool top_empty =
+      !rows.empty() && t.top >= 0 && t.top < SCREEN_HEIGHT && t.filled.EdgeFirst[t.top] == EDGE_UNSET;
+  EXPECT_EQ(m[6].matched, top_empty) << caption;
+  if (m[6].matched) {
+    EXPECT_EQ(ToInt(m[6]), t.top) << caption;
+  }
+}
+
+// A span's caption against FillPolygonFast's table and pixels; returns its row.
+int CheckRow(const Truth& t, const std::string& caption) {
+  static const std::regex row(
+      R"(row (\d+)(, off the grid)?: (?:one crossing in the table, (-?\d+)(?: \((?:another is|(\d+) others are) -32000\))?, taken as both ends|first (-?\d+), second (-?\d+))(, a span of length 0)?: FastSpan draws (?:nothing|(\d+)\.\.(\d+)((?:, leaves out the end at -?\d+)*)))");
+  std::smatch m;
+  EXPECT_TRUE(std::regex_match(caption, m, row)) << "a caption of claims unknown here: " << caption;
+  if (m.empty()) return -1;
+  const int y = ToInt(m[1]);
+  EXPECT_EQ(m[2].matched, y >= GRID_ROWS) << caption;
+  const EdgeColumns& scanned = t.after.back();  // before the fill's rows copy a lone crossing
+  const bool one = scanned.EdgeSecond[y] == EDGE_UNSET;
+  EXPECT_EQ(m[3].matched, one) << caption;
+  const int first = t.filled.EdgeFirst[y], second = t.filled.EdgeSecond[y];
+  if (one) {
+    EXPECT_EQ(ToInt(m[3]), first) << caption;
+    EXPECT_EQ(first, second) << caption;
+    int unset = 0;
+    for (const auto& writes : t.writes) unset += writes.contains(y) && writes.at(y) == EDGE_UNSET;
+    int said = 0;
+    if (caption.find("another is -32000") != std::string::npos) said = 1;
+    if (m[4].matched) said = ToInt(m[4]);
+    EXPECT_EQ(said, unset) << caption;
+  } else {
+    EXPECT_EQ(ToInt(m[5]), first) << caption;
+    EXPECT_EQ(ToInt(m[6]), second) << caption;
+  }
+  std::vector<int> drawn;
+  for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    if (t.frame[y * SCREEN_WIDTH + x] == steps_test::COLOUR) drawn.push_back(x);
+  }
+  EXPECT_EQ(m[7].matched, first == second && !one && drawn.empty()) << caption;
+  if (!m[8].matched) {
+    EXPECT_TRUE(drawn.empty()) << caption;
+    return y;
+  }
+  EXPECT_FALSE(drawn.empty()) << caption;
+  if (drawn.empty()) return y;
+  EXPECT_EQ(ToInt(m[8]), drawn.front()) << caption;
+  EXPECT_EQ(ToInt(m[9]), drawn.back()) << caption;
+  EXPECT_EQ(drawn.back() - drawn.front() + 1, static_cast<int>(drawn.size())) << "one run: " << caption;
+  std::set<int> left_out;
+  for (int end : {first, second}) {
+    if (end >= 0 && end < SCREEN_WIDTH && !std::binary_search(drawn.begin(), drawn.end(), end)) left_out.insert(end);
+  }
+  std::set<int> said;
+  const std::string ends = m[10].str();
+  static const std::regex at(R"(at (-?\d+))");
+  for (auto it = std::sregex_iterator(ends.begin(), ends.end(), at); it != std::sregex_iterator(); ++it) {
+    said.insert(std::stoi((*it)[1]));
+  }
+  EXPECT_EQ(said, left_out) << caption;
+  return y;
+}
+
+void ExpectTable(const Told& told, const EdgeColumns& table, const std::vector<Vertex>& v, const std::string& step) {
   int top = v[0].y, bottom = v[0].y;
   for (const Vertex& c : v) {
     top = std::min<int>(top, c.y);
     bottom = std::max<int>(bottom, c.y);
   }
-  return {std::max(top, 0), std::min(bottom, GRID_ROWS - 1)};
-}
-
-void ExpectTable(const Told& told, const EdgeColumns& table, const std::vector<Vertex>& v, const std::string& step) {
-  const auto [top, bottom] = Covered(v);
-  ASSERT_EQ(told.table.size(), static_cast<std::size_t>(bottom - top + 1)) << step;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, GRID_ROWS - 1);
+  ASSERT_EQ(told.table.size(), static_cast<std::size_t>(std::max(bottom - top + 1, 0))) << step;
   for (const auto& [y, entries] : told.table) {
     ASSERT_GE(y, top) << step;
     ASSERT_LE(y, bottom) << step;
@@ -106,201 +282,181 @@ void ExpectTable(const Told& told, const EdgeColumns& table, const std::vector<V
   }
 }
 
-// Ended input: the walk goes to its end at the first key and ends at the second.
-TEST_P(StepsTest, TheWalkAgreesWithTheFill) {
-  const Polygon& p = GetParam();
-  const int n = static_cast<int>(p.v.size());
-  const int edges = n > 1 ? n : 1;
-  Recorder recorder;
-  testutil::MachineScope scope(&recorder);
-  scope.machine.EndInput();
-  SetVideoMode(0x13);
-  EXPECT_EQ(WalkPolygon(p.v.data(), n, COLOUR, "polygon"), WALK_QUIT);
+struct Case {
+  const char* name;
+  const char* corners;  // as --corners takes them
+  const char* quirk;    // what a caption must say where it happens
+};
 
-  const std::vector<std::string> lines = recorder.Lines();
-  // The corners, each edge, the table done, each row with a crossing, the end.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << ": " << c.corners; }
+
+class StepsCornersTest : public ::testing::TestWithParam<Case> {};
+
+// A key that is no key of the walk's at every wait: each step one wait, the
+// walk to its end, then the closing text.
+TEST_P(StepsCornersTest, EveryStepAndEveryClaimIsTheFillsOwn) {
+  const Case& c = GetParam();
+  Corners corners;
+  ASSERT_EQ(ReadCorners(c.corners, corners), "");
+  const Truth t = TruthOf(corners);
+  const steps_test::Run run = steps_test::RunSteps(corners, {}, 'x');
+  const std::vector<std::string> lines = steps_test::WalkLines(run.lines);
+  const int edges = static_cast<int>(t.ends.size());
   ASSERT_GE(lines.size(), static_cast<std::size_t>(edges + 3));
-  ASSERT_EQ(recorder.waits.size(), 2u) << "a wait at the start and one at the end";
-  EXPECT_NE(Parse(lines[0]).caption.find("EDGE_UNSET"), std::string::npos) << lines[0];
+  ASSERT_EQ(run.waits.size(), lines.size() + 1) << "the opening's wait, then one for each step";
 
-  // After each edge: the table ScanEdge makes of the edges so far.
-  std::fill(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst), EDGE_UNSET);
-  std::fill(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond), EDGE_UNSET);
+  // The corners as given, then each edge with the table it leaves.
+  std::string listed = "corners";
+  for (const Vertex& v : t.v) listed += " (" + std::to_string(v.x) + "," + std::to_string(v.y) + ")";
+  EXPECT_EQ(Parse(lines[0]).caption, listed + "; EdgeTable all EDGE_UNSET");
   for (int e = 0; e < edges; ++e) {
-    const Vertex& a = p.v[e];
-    const Vertex& b = p.v[n > 1 ? (e + 1) % n : 0];
-    ScanEdge(a.x, a.y, b.x, b.y);
     const Told told = Parse(lines[1 + e]);
-    EXPECT_EQ(told.caption.rfind("edge " + std::to_string(e + 1) + ":", 0), 0u) << lines[1 + e];
-    ExpectTable(told, EdgeTable, p.v, "edge " + std::to_string(e + 1));
+    CheckEdge(t, e, told.caption);
+    ExpectTable(told, t.after[e], t.v, "edge " + std::to_string(e + 1));
   }
+  CheckTable(t, Parse(lines[1 + edges]).caption);
 
-  // At the end: the table, and the pixels, FillPolygonFast leaves.
-  SetVideoMode(0x13);
-  FillPolygonFast(p.v.data(), n, COLOUR);
-  const pc::ScreenState fill = scope.Screen();
+  // Every span, in order, and nothing but FillPolygonFast's.
+  std::vector<int> rows, spans;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    if (t.filled.EdgeFirst[y] != EDGE_UNSET) rows.push_back(y);
+  }
+  for (std::size_t i = 2 + edges; i + 1 < lines.size(); ++i) spans.push_back(CheckRow(t, Parse(lines[i]).caption));
+  EXPECT_EQ(spans, rows);
+
+  // The end: the table and the pixels FillPolygonFast leaves.
   const Told last = Parse(lines.back());
-  EXPECT_EQ(last.caption.rfind("done: ", 0), 0u) << lines.back();
-  EXPECT_NE(last.caption.find("just as FillPolygonFast draws them"), std::string::npos) << lines.back();
-  ExpectTable(last, EdgeTable, p.v, "the end");
-  const pc::ScreenState& end = recorder.waits.back();
+  int pixels = 0;
+  for (std::uint8_t p : t.frame) pixels += p == steps_test::COLOUR;
+  EXPECT_EQ(last.caption, "done: " + std::to_string(pixels) + " pixels in " + std::to_string(rows.size()) +
+                              (rows.size() == 1 ? " span" : " spans") + ", just as FillPolygonFast draws them");
+  ExpectTable(last, t.filled, t.v, "the end");
+  const pc::ScreenState& end = run.waits.back();
   for (int y = 0; y < GRID_ROWS; ++y) {
-    for (int x = 0; x < GRID_COLUMNS; ++x) {
-      const bool drawn = fill.frame[y * SCREEN_WIDTH + x] == COLOUR;
-      const bool shown = end.frame[(GRID_TOP + y * CELL + 1) * SCREEN_WIDTH + x * CELL + 1] == COLOUR;
+    // A row of the table too wide for its cells stands over the grid's right end.
+    int hidden = GRID_COLUMNS;
+    for (const auto& [row, entries] : last.table) {
+      const int width = static_cast<int>(steps::TableRow(row).size());
+      if (row == y && width > 13) hidden = 40 - width - 1;
+    }
+    for (int x = 0; x < hidden; ++x) {
+      const bool drawn = t.frame[y * SCREEN_WIDTH + x] == steps_test::COLOUR;
+      const bool shown = end.frame[(GRID_TOP + y * CELL + 1) * SCREEN_WIDTH + x * CELL + 1] == YOUR_COLOUR;
       EXPECT_EQ(shown, drawn) << "cell (" << x << ", " << y << ")";
     }
   }
 
-  // Every caption reads whole on its two rows, broken between words (the
-  // last cell of the second is left free); the quirk is named.
+  // Each caption whole on the screen that holds it, and the quirk named.
   bool named = false;
-  for (const std::string& line : lines) {
-    const Told told = Parse(line);
-    const std::string caption = told.caption.substr(0, told.caption.find_last_not_of(' ') + 1);
-    const std::size_t space = caption.size() <= 40 ? caption.size() : caption.rfind(' ', 39);
-    ASSERT_NE(space, std::string::npos) << line;
-    EXPECT_LE(caption.size() - std::min(space + 1, caption.size()), 39u) << "no room on the second row: " << line;
-    named = named || told.caption.find(p.quirk) != std::string::npos;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string caption = Parse(lines[i]).caption;
+    EXPECT_EQ(steps_test::CaptionShown(run.waits[i + 1], caption), caption) << "step " << i;
+    named = named || lines[i].find(c.quirk) != std::string::npos;
   }
-  EXPECT_TRUE(named) << "no caption says \"" << p.quirk << "\":\n" << recorder.text;
+  EXPECT_TRUE(named) << "no caption says \"" << c.quirk << "\"";
 }
 
-const Polygon POLYGONS[] = {
-    {"FlatTop", {{0, 0}, {10, 0}, {5, 10}}, "row 0, the top, has none"},
-    {"FlatBottom", {{10, 2}, {18, 12}, {1, 12}}, "top row 2 is left to its neighbours"},
-    {"LeftOutEnd",
-     {{10, 10}, {19, 19}, {0, 19}},
-     "row 19: first 19, second 0: FastSpan draws 1..19, leaves out the end at 0"},
-    {"SingleRow", {{2, 5}, {12, 6}, {4, 6}}, "row 6 alone has crossings"},
-    {"ZeroLengthSpans", {{0, 0}, {1, 3}, {0, 3}}, "a span of length 0: FastSpan draws nothing"},
-    {"Concave", {{0, 0}, {6, 2}, {0, 4}, {3, 2}}, "row 2: first 6, second 3"},
-    {"EdgeUnsetColumn", {{-32000, 0}, {-32000, 1}, {5, 1}, {5, 0}}, "row 1: one crossing only, 5"},
-    {"EdgeUnsetColumnReversed", {{5, 0}, {5, 1}, {-32000, 1}, {-32000, 0}}, "row 1: one crossing only, 5"},
-    {"PartlyOffTheGrid", {{-4, -3}, {30, 8}, {-6, 24}}, "row 24, off the grid: first -6, second -6"},
-    {"OneCorner", {{7, 7}}, "EdgeTable done: no row has a crossing"},
+const Case CASES[] = {
+    {"FlatTop", "0,0 10,0 5,10", "row 0, the top, has none"},
+    {"FlatBottom", "10,2 18,12 1,12", "edge 1: first crossings on rows 3-12; top row 2 is the top: none records it"},
+    {"OneRow", "2,5 12,6 4,6", "EdgeTable done: row 6 alone has crossings"},
+    {"BowTie", "0,0 10,10 10,0 0,10", "edge 4: second crossings on rows 1-10"},
+    {"Concave", "0,0 6,2 0,4 3,2", "row 2: first 6, second 3"},
+    {"OffTheGrid", "-4,-3 30,8 -6,24", "row 24, off the grid: first -6, second -6"},
+    {"EdgeUnsetColumn", "-32000,0 -32000,1 5,1 5,0", "row 1: one crossing in the table, 5 (another is -32000)"},
+    {"EdgeUnsetColumnReversed", "5,0 5,1 -32000,1 -32000,0", "one crossing in the table, 5 (another is -32000)"},
+    {"EdgeUnsetCrossing", "3,2 -32000,8 10,8", "edge 1: first crossings on rows 3-8; its -32000 on row 8 reads"},
+    {"EightCorners", "8,0 17,0 25,6 25,13 17,19 8,19 0,13 0,6",
+     "corners (8,0) (17,0) (25,6) (25,13) (17,19) (8,19) (0,13) (0,6); EdgeTable all EDGE_UNSET"},
+    {"EightFarCorners", "-32768,-32768 32767,-32768 32767,32767 -32768,32767 -32000,5 10,-32000 0,0 300,300",
+     "edge 4: second crossings on rows 6-199; top row 5 is left to edges 2, 5, 7 and 8"},
+    {"TopCorner", "3,15 21,3 2,0", "edge 2: first crossings on rows 1-3; top row 0 is the top: none records it"},
+    {"LongNumbers", "0,0 319,10 340,19",
+     "row 6: first 191, second 107: FastSpan draws 108..191, leaves out the end at 107"},
+    {"LongCaption", "0,120 20,199 10,100", "top row 120 is left to edges 2 and 3"},
+    {"LeftOutEnd", "10,10 19,19 0,19", "row 19: first 19, second 0: FastSpan draws 1..19, leaves out the end at 0"},
+    {"ZeroLengthSpans", "0,0 1,3 0,3", "a span of length 0: FastSpan draws nothing"},
+    {"OneCorner", "7,7", "EdgeTable done: no row has a crossing"},
 };
-INSTANTIATE_TEST_SUITE_P(Polygons, StepsTest, ::testing::ValuesIn(POLYGONS),
+INSTANTIATE_TEST_SUITE_P(Corners, StepsCornersTest, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Runs a walk of the flat-bottomed triangle with the keys given, one at each
-// wait, then ended input; the clock moves on one scan line at every read of
-// the status port, so the edges' rows appear in the frames they take.
-constexpr double FRAME_LINES = 449;
-
-struct ScriptedWalk {
-  ScriptedWalk() {
-    clock.monotonic = [this] { return ++line / FRAME_LINES / pc::REFRESH_HZ; };
-    SetVideoMode(0x13);
-  }
-  WalkEnd Run() {
-    static const Vertex v[] = {{10, 2}, {18, 12}, {1, 12}};
-    return WalkPolygon(v, 3, COLOUR, "polygon");
-  }
-  Recorder recorder;
-  testutil::ScriptedClock clock;
-  double line = 0;  // scan lines so far
-  testutil::MachineScope scope{&recorder, &clock};
-};
-
-struct Scripted {
-  WalkEnd end;
-  std::vector<std::string> lines;
-  std::vector<pc::ScreenState> waits;
-};
-Scripted Walk(std::vector<std::uint8_t> keys) {
-  ScriptedWalk walk;
-  std::size_t next = 0;
-  walk.recorder.on_wait = [&] {
-    if (next < keys.size()) {
-      walk.scope.machine.PushKey(keys[next++]);
-    } else {
-      walk.scope.machine.EndInput();
+// --corners' words: what is read, and what is refused with its reason.
+TEST(ReadCornersTest, ReadsCornersAndSaysWhatIsWrong) {
+  struct Good {
+    const char* text;
+    std::vector<Vertex> corners;
+  };
+  const Good good[] = {
+      {"7,7", {{7, 7}}},
+      {"  0,0\t10,-3   +5,10 ", {{0, 0}, {10, -3}, {5, 10}}},
+      {"-32768,32767 32767,-32768", {{-32768, 32767}, {32767, -32768}}},
+      {"1,1 2,2 3,3 4,4 5,5 6,6 7,7 8,8", {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}}},
+  };
+  for (const Good& g : good) {
+    Corners c;
+    EXPECT_EQ(ReadCorners(g.text, c), "") << g.text;
+    ASSERT_EQ(c.n, static_cast<int>(g.corners.size())) << g.text;
+    for (int i = 0; i < c.n; ++i) {
+      EXPECT_EQ(c.v[i].x, g.corners[i].x) << g.text;
+      EXPECT_EQ(c.v[i].y, g.corners[i].y) << g.text;
     }
+  }
+  struct Bad {
+    const char* text;
+    const char* says;
   };
-  const WalkEnd end = walk.Run();
-  return {end, walk.recorder.Lines(), walk.recorder.waits};
-}
-
-// Space is one step, one line, one wait; any other key but the named ones
-// is a step too; F shows both fills and comes back to the very screen it
-// left; at the end the next key ends the walk.
-TEST(StepsKeysTest, EachKeyDoesWhatTheScreenSays) {
-  const Scripted stepped = Walk({' ', ' ', 'x'});
-  EXPECT_EQ(stepped.end, WALK_QUIT);
-  ASSERT_GE(stepped.lines.size(), 4u);
-  EXPECT_EQ(stepped.lines[1].rfind("edge 1:", 0), 0u) << stepped.lines[1];
-  EXPECT_EQ(stepped.lines[2].rfind("edge 2:", 0), 0u) << stepped.lines[2];
-  EXPECT_EQ(stepped.lines[3].rfind("edge 3:", 0), 0u) << stepped.lines[3];
-
-  // Enter: the rest in one go, the same lines as step by step.
-  const Scripted entered = Walk({'\r'});
-  const Scripted alone = Walk({' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '});
-  EXPECT_EQ(entered.lines, alone.lines);
-  EXPECT_EQ(entered.waits.size(), 2u);
-  EXPECT_EQ(entered.waits.back().frame, alone.waits.back().frame);
-
-  // F, then back: one line more, the screen as it was before.
-  const Scripted compared = Walk({' ', 'f', ' '});
-  ASSERT_GE(compared.waits.size(), 4u);
-  EXPECT_EQ(compared.lines[2].rfind("FillPolygon: ", 0), 0u) << compared.lines[2];
-  EXPECT_NE(compared.waits[2].frame, compared.waits[1].frame) << "F shows the fills";
-  EXPECT_EQ(compared.waits[3].frame, compared.waits[1].frame) << "a key comes back to the walk";
-  EXPECT_EQ(compared.lines[3].rfind("edge 2:", 0), 0u) << compared.lines[3];
-
-  EXPECT_EQ(Walk({' ', 'n'}).end, WALK_NEW);
-  EXPECT_EQ(Walk({' ', 'N'}).end, WALK_NEW);
-  EXPECT_EQ(Walk({' ', 'f', 'n'}).end, WALK_NEW);
-  const Scripted escaped = Walk({' ', 27});
-  EXPECT_EQ(escaped.end, WALK_QUIT);
-  EXPECT_EQ(escaped.lines.size(), 2u) << "Escape takes no step";
-}
-
-// While an edge's rows appear one by one, a key shows them all at once and
-// is the next step's: the walk does not wait out the frames.
-TEST(StepsKeysTest, AKeyCutsAnEdgeShort) {
-  const Scripted slow = Walk({' ', ' '});
-  ScriptedWalk walk;
-  double waited_at = -1;
-  // Typed ahead at the first wait: the first Space starts edge 1, the second
-  // cuts its rows short and takes edge 2 (a flat one), Escape quits.
-  walk.recorder.on_wait = [&] {
-    if (waited_at >= 0) return;
-    waited_at = walk.line;
-    for (std::uint8_t key : {' ', ' ', '\x1b'}) walk.scope.machine.PushKey(key);
+  const Bad bad[] = {
+      {"", "no corners"},
+      {"   ", "no corners"},
+      {"1,2 3", "'3' is no corner"},
+      {"1,2,3", "'1,2,3' is no corner"},
+      {"1, 2", "'1,' is no corner"},
+      {"x,1", "'x,1' is no corner"},
+      {"1.5,2", "'1.5,2' is no corner"},
+      {"+-1,2", "'+-1,2' is no corner"},
+      {"-,2", "'-,2' is no corner"},
+      {"32768,0", "'32768,0' lies outside the corners' range, -32768 to 32767"},
+      {"0,-99999999999999999999", "lies outside the corners' range"},
+      {"1,1 2,2 3,3 4,4 5,5 6,6 7,7 8,8 9,9", "9 corners, and a polygon has at most 8"},
   };
-  EXPECT_EQ(walk.Run(), WALK_QUIT);
-  ASSERT_EQ(walk.recorder.waits.size(), 3u) << "each key is read at a wait of its own";
-  // Edge 1's ten rows at three frames each, had they not been cut short.
-  EXPECT_LT(walk.line - waited_at, FRAME_LINES);
-  const std::vector<std::string> lines = walk.recorder.Lines();
-  ASSERT_EQ(lines.size(), 3u);
-  ASSERT_GE(slow.lines.size(), 3u);
-  EXPECT_EQ(lines[1], slow.lines[1]);
-  EXPECT_EQ(lines[2], slow.lines[2]);
-  ASSERT_GE(slow.waits.size(), 3u);
-  EXPECT_EQ(walk.scope.Screen().frame, slow.waits[2].frame);
+  for (const Bad& b : bad) {
+    Corners c;
+    const std::string said = ReadCorners(b.text, c);
+    EXPECT_NE(said.find(b.says), std::string::npos) << "'" << b.text << "' gave: " << said;
+    EXPECT_EQ(c.n, 0) << b.text;
+  }
 }
 
-// The command: its opening text, the demo's first triangle walked to its
-// end, the closing text, all on ended input.
-TEST(StepsMainTest, EndedInputWalksTheFirstTriangle) {
-  Recorder recorder;
-  testutil::MachineScope scope(&recorder);
-  scope.machine.EndInput();
-  StepsMain();
-  const std::vector<std::string> lines = recorder.Lines();
-  ASSERT_GE(lines.size(), 10u);
-  EXPECT_EQ(lines[0].rfind("vgapoly-steps: ", 0), 0u);
-  EXPECT_EQ(recorder.waits.size(), 3u) << "the opening, the walk's start, its end";
-  EXPECT_EQ(recorder.waits[0].mode, pc::MODE_TEXT);
-  EXPECT_EQ(recorder.waits[1].mode, pc::MODE_13H);
-  int done = 0;
-  for (const std::string& line : lines) done += line.rfind("done: ", 0) == 0;
-  EXPECT_EQ(done, 1);
-  EXPECT_EQ(lines.back(), "The demo itself is vgapoly.");
-  EXPECT_NE(recorder.text.find("for 1 polygon:"), std::string::npos);
-  EXPECT_EQ(scope.Screen().mode, pc::MODE_TEXT);
+// A caption in rows: broken after spaces, never cut, each row within its width.
+TEST(WrapCaptionTest, RowsHoldTheWholeCaption) {
+  struct Case {
+    std::string caption;
+    int across;
+    std::vector<std::string> rows;
+  };
+  const std::string forty(40, 'a');
+  const Case cases[] = {
+      {"", 40, {""}},
+      {"short", 40, {"short"}},
+      {forty, 40, {forty}},
+      {"row 6: first 191, second 107: FastSpan draws 108..191, leaves out the end at 107",
+       40,
+       {"row 6: first 191, second 107: FastSpan ", "draws 108..191, leaves out the end at ", "107"}},
+      {forty + "b c", 40, {forty, "b c"}},
+      {"a " + forty, 40, {"a ", forty}},
+      {std::string(90, 'x'), 40, {std::string(40, 'x'), std::string(40, 'x'), std::string(10, 'x')}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> rows = steps::WrapCaption(c.caption, c.across);
+    EXPECT_EQ(rows, c.rows) << c.caption;
+    std::string whole;
+    for (const std::string& row : rows) {
+      EXPECT_LE(row.size(), static_cast<std::size_t>(c.across)) << c.caption;
+      whole += row;
+    }
+    EXPECT_EQ(whole, c.caption);
+  }
 }
 
 }  // namespace
