@@ -138,7 +138,7 @@ inline __attribute__((always_inline)) void StoreSpan(std::uint8_t* p, int n, std
 // aligned. The blocks are written as 16-byte stores in the AVX2 level too,
 // where the compiler joins neighbours into 32-byte ones as it sees fit:
 // written as 32-byte vectors, the AVX2 copy of FillPolygonFast drew fewer
-// triangles than the default one (docs/performance.md).
+// triangles than the default copy on the processor it was measured on.
 
 // `bytes` bytes of the fill at p, aligned or not, in 16-byte stores; `bytes`
 // is a multiple of 16, known where the call is inlined.
