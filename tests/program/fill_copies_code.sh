@@ -4,8 +4,8 @@
 # level runs anywhere else; every copy builds its fill value with one
 # broadcast, not a byte at a time; the AVX-512 copies store each span of up
 # to 64 bytes with one byte-masked store; and the loader resolves the
-# routines the program calls. A build that makes one copy (clang's) must
-# have no level copies at all, and its fills no AVX.
+# routines the program calls. A build that makes one copy must have no level
+# copies at all, and its fills no AVX.
 #   fill_copies_code.sh LEVELS BINARY...
 # LEVELS is "levels" or "one copy". A routine's copies are the functions in
 # the namespaces x86_64_v4, x86_64_v3 and x86_64 (screen/span_stores.h).
@@ -23,8 +23,7 @@ fail() {
   status=1
 }
 
-# The routines with copies, and the binary each is looked for in: each is
-# linked into the binaries that call it.
+# The routines made in copies; each is looked for in the binaries that link it.
 routines=("FillPolygonFast" "bench::FillEdgeRuns" "bench::FillDirectSpans" "bench::VectorBound")
 
 for binary in "$@"; do
