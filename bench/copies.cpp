@@ -13,63 +13,50 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
+#include <utility>
+
+#include "screen/span_stores.h"
 
 namespace bench {
 namespace {
 
-// The suffixes GCC gives the copies of a target_clones routine, widest first,
-// with whether this processor can run each.
+// The processor levels a copy is made for (screen/span_stores.h), widest
+// first: the namespace of each level's copies, and whether this processor
+// runs them.
 struct Level {
-  const char* suffix;
+  const char* space;
   const char* name;
   bool (*runs)();
 };
 
 #ifdef __x86_64__
-// GCC asks for a level by name; clang 14 knows only the features.
-bool RunsAvx512() {
-#ifdef __clang__
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2");
-#else
-  return __builtin_cpu_supports("x86-64-v4") != 0;
-#endif
-}
-bool RunsAvx2() {
-#ifdef __clang__
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-         __builtin_cpu_supports("fma");
-#else
-  return __builtin_cpu_supports("x86-64-v3") != 0;
-#endif
-}
+// As the resolvers ask the processor.
+bool RunsAvx512() { return SPAN_STORES_RUNS_X86_64_V4; }
+bool RunsAvx2() { return SPAN_STORES_RUNS_X86_64_V3; }
 #endif
 
 const Level LEVELS[] = {
 #ifdef __x86_64__
-    {".arch_x86_64_v4", "AVX-512", RunsAvx512},
-    {".arch_x86_64_v3", "AVX2", RunsAvx2},
+    {"x86_64_v4", "AVX-512", RunsAvx512},
+    {"x86_64_v3", "AVX2", RunsAvx2},
 #endif
-    {".default", "x86-64", [] { return true; }},
+    {"x86_64", "x86-64", [] { return true; }},
 };
 
 // The copies of every routine that has them, by the routine's qualified
-// name, read once from the executable's own symbol table; and each routine's
-// resolver, which answers the loader's question.
+// name and the level's namespace, read once from the executable's own
+// symbol table.
 class Symbols {
  public:
   static const Symbols& Get() {
     static const Symbols symbols;
     return symbols;
   }
-  // The run-time address of the routine's copy with this suffix, or 0.
-  std::uintptr_t CopyOf(const std::string& routine, const char* suffix) const {
-    const auto at = copies_.find(routine + suffix);
+  // The run-time address of the routine's copy for this level, or 0.
+  std::uintptr_t CopyOf(const std::string& routine, const char* space) const {
+    const auto at = copies_.find({routine, space});
     return at == copies_.end() ? 0 : at->second;
   }
-  std::uintptr_t ResolverOf(const std::string& routine) const { return CopyOf(routine, ".resolver"); }
 
  private:
   Symbols() {
@@ -105,23 +92,31 @@ class Symbols {
           if (symbol[i].st_name >= strings.sh_size) continue;
           const char* name = text + symbol[i].st_name;
           const std::string full(name, strnlen(name, strings.sh_size - symbol[i].st_name));
-          const std::size_t dot = full.find('.');
-          if (dot == std::string::npos || full.compare(0, 2, "_Z") != 0) continue;
-          // "bench::FillEdgeRuns(Vertex const*, int, unsigned char)" as "bench::FillEdgeRuns".
+          // A routine's own symbol, not a part the compiler split off it
+          // (".cold", ".part.0").
+          if (full.compare(0, 2, "_Z") != 0 || full.find('.') != std::string::npos) continue;
+          // "bench::x86_64_v4::FillEdgeRuns(Vertex const*, int, unsigned char)"
+          // as the copy of "bench::FillEdgeRuns" for x86_64_v4.
           int status = 0;
-          char* plain = abi::__cxa_demangle(full.substr(0, dot).c_str(), nullptr, nullptr, &status);
+          char* plain = abi::__cxa_demangle(full.c_str(), nullptr, nullptr, &status);
           if (status != 0 || plain == nullptr) continue;
-          std::string routine(plain);
+          std::string qualified(plain);
           std::free(plain);
-          routine.erase(std::min(routine.find('('), routine.size()));
-          copies_[routine + full.substr(dot)] = base + symbol[i].st_value;
+          qualified.erase(std::min(qualified.find('('), qualified.size()));
+          for (const Level& level : LEVELS) {
+            const std::string space = std::string(level.space) + "::";
+            const std::size_t at = qualified.rfind(space);
+            if (at == std::string::npos || (at != 0 && (at < 2 || qualified.compare(at - 2, 2, "::") != 0))) continue;
+            const std::string routine = qualified.substr(0, at) + qualified.substr(at + space.size());
+            copies_[{routine, level.space}] = base + symbol[i].st_value;
+          }
         }
       }
     }
     munmap(map, size);
   }
 
-  std::map<std::string, std::uintptr_t> copies_;
+  std::map<std::pair<std::string, std::string>, std::uintptr_t> copies_;
 };
 
 }  // namespace
@@ -129,21 +124,18 @@ class Symbols {
 std::vector<Copy> CopiesOf(const std::string& routine, const void* only) {
   std::vector<Copy> copies;
   for (const Level& level : LEVELS) {
-    const std::uintptr_t address = Symbols::Get().CopyOf(routine, level.suffix);
+    const std::uintptr_t address = Symbols::Get().CopyOf(routine, level.space);
     if (address != 0 && level.runs()) copies.push_back({level.name, reinterpret_cast<const void*>(address)});
   }
   if (copies.empty()) copies.push_back({"one copy", only});
   return copies;
 }
 
-std::string PickedLevel(const std::string& routine) {
-  const std::uintptr_t resolver = Symbols::Get().ResolverOf(routine);
-  if (resolver == 0) return "one copy";
-  const void* picked = reinterpret_cast<const void* (*)()>(resolver)();
-  for (const Level& level : LEVELS) {
-    if (Symbols::Get().CopyOf(routine, level.suffix) == reinterpret_cast<std::uintptr_t>(picked)) return level.name;
+std::string PickedLevel(const std::string& routine, const void* picked) {
+  for (const Copy& c : CopiesOf(routine, picked)) {
+    if (c.address == picked) return c.level;
   }
-  return "unknown";
+  return "none of its copies";
 }
 
 }  // namespace bench

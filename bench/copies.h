@@ -1,11 +1,11 @@
 #pragma once
-// The processor copies of a routine made with SPAN_STORES_CLONED, each by
-// name, so that the tests can hold every copy against the model and the
-// benchmark can time two copies side by side; the loader's choice is only
-// ever one of them. The copies are found in the program's own symbol table
-// by the names the compiler gives them (the routine's symbol and a suffix
-// for the target); a build that made one copy (clang's, or one compiled for
-// a single processor level) lists just that one.
+// The processor copies of a routine made for each processor level
+// (screen/span_stores.h), each by name, so that the tests can hold every
+// copy against the model and the benchmark can time the copies side by
+// side; the loader's choice is only ever one of them. The copies are found
+// in the program's own symbol table by their names (the routine's, in the
+// namespace of the level: "x86_64_v4::FillPolygonFast"); a build that made
+// one copy (clang's, or one for another processor) lists just that one.
 
 #include <string>
 #include <utility>
@@ -23,8 +23,9 @@ struct Copy {
 // `only` as "one copy" when the build made no copies of it.
 std::vector<Copy> CopiesOf(const std::string& routine, const void* only);
 
-// The level of the copy the loader picks for that routine.
-std::string PickedLevel(const std::string& routine);
+// The level of the copy the loader picked for that routine, whose address
+// as the program calls it is `picked`.
+std::string PickedLevel(const std::string& routine, const void* picked);
 
 template <typename Function>
 std::vector<std::pair<std::string, Function*>> TypedCopies(const std::string& routine, Function* only) {
@@ -33,17 +34,6 @@ std::vector<std::pair<std::string, Function*>> TypedCopies(const std::string& ro
     typed.emplace_back(c.level, reinterpret_cast<Function*>(const_cast<void*>(c.address)));
   }
   return typed;
-}
-
-// The widest copy, and the AVX2 one when the widest is wider (else null).
-template <typename Function>
-std::pair<std::pair<std::string, Function*>, Function*> WidestAndAvx2(const std::string& routine, Function* only) {
-  const auto copies = TypedCopies(routine, only);
-  Function* avx2 = nullptr;
-  for (const auto& [level, f] : copies) {
-    if (level == "AVX2" && f != copies.front().second) avx2 = f;
-  }
-  return {copies.front(), avx2};
 }
 
 }  // namespace bench

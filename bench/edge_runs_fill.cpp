@@ -16,16 +16,32 @@
 
 namespace bench {
 
+// The fill's table, one for all its copies (it is compiled once for each
+// processor level, screen/span_stores.h). Rows TableTop..TableBottom are the
+// only ones that may hold crossings; every row outside them reads
+// EDGE_UNSET. A fill keeps this true, so the next one has only these rows to
+// clear, whichever copy draws it.
+struct EdgeRunsState {
+  EdgeColumns table;
+  int top, bottom;
+};
+extern EdgeRunsState EdgeRuns;
+
+#if SPAN_STORES_ONCE
+// Static storage starts at zero, not at EDGE_UNSET, so at load the whole
+// table counts as written.
+EdgeRunsState EdgeRuns = {{}, 0, SCREEN_HEIGHT - 1};
+#endif
+
+SPAN_STORES_ONCE_CODE const EdgeColumns& EdgeRunsTable() { return EdgeRuns.table; }
+
+SPAN_STORES_LEVEL_BEGIN
+
 namespace {
 
-EdgeColumns Table;
-
-// Rows TableTop..TableBottom are the only ones that may hold crossings; every
-// row outside them reads EDGE_UNSET. A fill keeps this true, so the next one
-// has only these rows to clear. Static storage starts at zero, not at
-// EDGE_UNSET, so at load the whole table counts as written.
-int TableTop = 0;
-int TableBottom = SCREEN_HEIGHT - 1;
+EdgeColumns& Table = EdgeRuns.table;
+int& TableTop = EdgeRuns.top;
+int& TableBottom = EdgeRuns.bottom;
 
 // The program's edge walk, row by row with a test of each entry, into this
 // fill's table: for the polygons that the runs below cannot take.
@@ -215,7 +231,6 @@ inline __attribute__((always_inline)) void DrawSpans(int top, int bottom, std::u
 
 }  // namespace
 
-SPAN_STORES_CLONED
 void FillEdgeRuns(const Vertex* v, int n, std::uint8_t colour) {
   int highest = v[0].y, lowest = v[0].y, leftmost = v[0].x, rightmost = v[0].x;
   for (int i = 1; i < n; ++i) {
@@ -270,6 +285,8 @@ void FillEdgeRuns(const Vertex* v, int n, std::uint8_t colour) {
   }
 }
 
-const EdgeColumns& EdgeRunsTable() { return Table; }
+SPAN_STORES_LEVEL_END
+
+SPAN_STORES_PICK(FillEdgeRuns);
 
 }  // namespace bench

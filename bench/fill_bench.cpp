@@ -7,17 +7,19 @@
 // falls on a few passes of different contenders rather than on all the passes
 // of one. A ratio between two contenders is the median over the rounds of
 // their ratio within the round, and beside every figure stands its spread over
-// the rounds. The fills made in a copy per processor level are timed in their
-// widest copy, and where that is AVX-512, in their AVX2 copy too, in the same
-// rounds. Before anything is timed, every timed copy's frames, and every
-// bound's, are checked against the plain model of the fill, and
-// FillPolygonFast's edge tables too; a mismatch stops the run, and is the one
-// thing that makes it fail: a speed figure never does.
+// the rounds. The fills made in a copy per processor level are timed in every
+// copy this processor runs, in the same rounds, and the summary says in a
+// plain line where every round puts a copy below its copy one level down,
+// or the loader's pick below another copy. Before anything is timed, every
+// timed copy's frames, and every bound's, are checked against the plain
+// model of the fill, and FillPolygonFast's edge tables too; a mismatch stops
+// the run, and is the one thing that makes it fail: a speed figure never
+// does.
 //
 // Google Benchmark then reports the passes (each repetition of a fill's
 // benchmark is one round's pass, timed here, so its CPU column for them is
 // only the report's) along with the toolkit's own benchmarks, and a summary
-// follows: polygons per second, the ratios, and a
+// follows: polygons per second, the ratios, the copies that lose, and a
 // table of rates by triangle size. With a machine-readable
 // --benchmark_format the summary goes to standard error, so that standard
 // output stays what the format promises.
@@ -135,44 +137,50 @@ bool CheckFasterFill(const char* name, Fill fill, const Stream& stream) {
   return true;
 }
 
+// One copy of a routine made for each processor level, as the benchmark
+// times it: the routine's family, the level, and whether it is the copy
+// the loader picks.
+struct CopyOf {
+  std::string routine;  // "FillPolygonFast", "VectorBound"; empty for a routine made once
+  std::string level;    // "AVX-512", "AVX2", "x86-64", or "one copy"
+  bool picked = false;
+};
+
 // A fill as the benchmark times it: one copy of one routine.
 struct TimedFill {
-  std::string name;   // as the summary says it: "FillPolygonFast", "FillPolygonFast AVX2"
+  std::string name;   // as the summary says it: "FillPolygonFast AVX-512", "FillPolygon"
   std::string bench;  // as Google Benchmark names it
   std::string note;
   Fill fill;
   bool program = false;  // FillPolygonFast, whose edge table is checked too
   bool faster = false;   // one of bench/fills.h
+  CopyOf copy = {};
 };
 
 // What a copy is called after the routine's note.
-std::string CopyNote(const std::string& level) {
-  return level == "one copy" ? "the build's one copy" : level + " copy";
+std::string CopyNote(const CopyOf& copy) {
+  std::string note = copy.level == "one copy" ? "the build's one copy" : copy.level + " copy";
+  if (copy.picked && copy.level != "one copy") note += ", the loader's pick";
+  return note;
 }
 
-// Every fill the benchmark times, each cloned one in its widest copy and,
-// when that is wider than AVX2, in its AVX2 copy too.
+// Every fill the benchmark times, each one made per processor level in
+// every copy this processor runs, widest first.
 std::vector<TimedFill> TimedFills() {
   std::vector<TimedFill> fills;
   auto add = [&fills](const std::string& routine, const std::string& name, const std::string& group, Fill only,
                       const std::string& note, bool program) {
-    const auto [widest, avx2] = bench::WidestAndAvx2(routine, only);
-    std::string widest_note = note + "; " + CopyNote(widest.first);
-    if (program) widest_note += ", the loader's pick: " + bench::PickedLevel(routine);
-    fills.push_back({name, group + name, widest_note, widest.second, program, !program});
-    if (avx2 != nullptr) {
-      fills.push_back({name + " AVX2", group + name + "/AVX2", note + "; AVX2 copy", avx2, program, !program});
+    for (const auto& [level, fill] : bench::TypedCopies(routine, only)) {
+      const CopyOf copy{name, level, fill == only};
+      const bool one = level == "one copy";
+      fills.push_back({one ? name : name + " " + level, group + name + (one ? "" : "/" + level),
+                       note + "; " + CopyNote(copy), fill, program, !program, copy});
     }
   };
   add("FillPolygonFast", "FillPolygonFast", "Fill/", FillPolygonFast, "the program's pass 2", true);
   fills.push_back({"FillPolygon", "Fill/FillPolygon", "the program's pass 1", FillPolygon});
   add("bench::FillEdgeRuns", "FillEdgeRuns", "Faster/", bench::FillEdgeRuns, "bench/fills.h", false);
   add("bench::FillDirectSpans", "FillDirectSpans", "Faster/", bench::FillDirectSpans, "bench/fills.h", false);
-  if (bench::HasMaskedStores()) {
-    fills.push_back({"FillDirectSpans masked", "Faster/FillDirectSpansMasked",
-                     "bench/fills.h; compiled for AVX-512 alone, with the masked store", bench::FillDirectSpansMasked,
-                     false, true});
-  }
   return fills;
 }
 
@@ -183,31 +191,30 @@ struct Bound {
   std::string bench;
   std::string note;
   BoundPass write;
+  CopyOf copy = {};
 };
 
-// The store bounds this processor has, the widest vector bound last.
+// The store bounds this processor has: memset's, then the vector bound in
+// each of its copies, widest first.
 std::vector<Bound> Bounds() {
   std::vector<Bound> bounds = {{"memset bound", "Bound/memset",
                                 "one memset a span: the C library's choice of code for this processor",
                                 bench::MemsetBound}};
-  const auto copies = bench::TypedCopies("bench::VectorBound", bench::VectorBound);
-  for (auto c = copies.rbegin(); c != copies.rend(); ++c) {
-    const std::string& level = c->first;
-    const char* width = level == "AVX-512" ? "64" : level == "AVX2" ? "32" : "16";
-    bounds.push_back({std::string(width) + "-byte bound", std::string("Bound/") + width + "byte",
-                      "FastSpan's stores, " + CopyNote(level), c->second});
-  }
-  if (bench::HasMaskedStores()) {
-    bounds.push_back({"64-byte masked bound", "Bound/64byte_masked",
-                      "a byte-masked store a span up to 64 bytes, 64-byte stores beyond", bench::MaskedBound});
+  for (const auto& [level, write] : bench::TypedCopies("bench::VectorBound", bench::VectorBound)) {
+    const CopyOf copy{"VectorBound", level, false};
+    const bool one = level == "one copy";
+    std::string note = "FastSpan's stores, " + CopyNote(copy);
+    if (level == "AVX-512") note += ": a byte-masked store a span up to 64 bytes, 64-byte stores beyond";
+    bounds.push_back({one ? "vector bound" : "vector bound " + level, one ? "Bound/vector" : "Bound/vector/" + level,
+                      note, write, copy});
   }
   return bounds;
 }
 
 // The widest vector bound's name as the headline says it.
 std::string WidestBoundLabel(const Bound& widest) {
-  if (widest.bench == "Bound/64byte_masked") return "widest vector bound (AVX-512 masked)";
-  return "widest vector bound (" + widest.name.substr(0, widest.name.find(' ')) + ")";
+  if (widest.copy.level.empty() || widest.copy.level == "one copy") return "widest vector bound";
+  return "widest vector bound (" + widest.copy.level + ")";
 }
 
 // Every bound writes the recorded spans into a cleared screen, and must leave
@@ -252,6 +259,7 @@ struct Contender {
   std::string note;   // what the summary adds after the figure
   std::size_t triangles;
   std::function<void()> pass;
+  CopyOf copy = {};
   std::vector<double> seconds = {};  // one entry a round
   std::size_t reported = 0;          // the rounds handed to Google Benchmark so far
 };
@@ -267,7 +275,9 @@ std::vector<Contender> Contenders(const Stream& stream, const std::string& prefi
     };
   };
   std::vector<Contender> contenders;
-  for (const TimedFill& f : fills) contenders.push_back({f.name, prefix + f.bench, f.note, all, fill_pass(f.fill)});
+  for (const TimedFill& f : fills) {
+    contenders.push_back({f.name, prefix + f.bench, f.note, all, fill_pass(f.fill), f.copy});
+  }
   for (const bench::Peer& peer : bench::Peers()) {
     // A slow peer draws the same share of every stream.
     const std::size_t count = all * peer.triangles / bench::STREAM_TRIANGLES;
@@ -278,7 +288,7 @@ std::vector<Contender> Contenders(const Stream& stream, const std::string& prefi
   const bench::SpanRecord* spans = &stream.spans;
   for (const Bound& b : bounds) {
     contenders.push_back(
-        {b.name, prefix + b.bench, b.note, all, [spans, write = b.write] { write(*spans, VgaScreen); }});
+        {b.name, prefix + b.bench, b.note, all, [spans, write = b.write] { write(*spans, VgaScreen); }, b.copy});
   }
   return contenders;
 }
@@ -350,6 +360,57 @@ const Contender* Find(const std::vector<Contender>& contenders, const std::strin
     if (c.bench == bench_name) return &c;
   }
   return nullptr;
+}
+
+// "0.71 [0.70, 0.72]"
+std::string Figure(const Spread& value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]", value.median, value.min, value.max);
+  return text;
+}
+
+// The copies of one stream's contenders that lose in every round: a copy
+// made per processor level against its copy one level down, and the copy
+// the loader picks against its fastest other copy. One plain line each,
+// `where` after it; a round that goes the other way is noise, and says
+// nothing here.
+std::vector<std::string> Losses(const std::vector<Contender>& contenders, const std::string& where) {
+  std::vector<std::string> routines;
+  for (const Contender& c : contenders) {
+    if (!c.copy.routine.empty() && std::find(routines.begin(), routines.end(), c.copy.routine) == routines.end()) {
+      routines.push_back(c.copy.routine);
+    }
+  }
+  std::vector<std::string> lines;
+  for (const std::string& routine : routines) {
+    std::vector<const Contender*> copies;  // widest first, as the contenders list them
+    for (const Contender& c : contenders) {
+      if (c.copy.routine == routine) copies.push_back(&c);
+    }
+    for (std::size_t i = 0; i + 1 < copies.size(); ++i) {
+      const Spread value = RatioSpread(copies[i], copies[i + 1]);
+      if (value.median > 0 && value.max < 1) {
+        lines.push_back("slower than its " + copies[i + 1]->copy.level + " copy in every round: " + copies[i]->name +
+                        " (" + Figure(value) + ")" + where);
+      }
+    }
+    const auto picked = std::find_if(copies.begin(), copies.end(), [](const Contender* c) { return c->copy.picked; });
+    if (picked == copies.end()) continue;
+    const Contender* faster = nullptr;
+    Spread lost;
+    for (const Contender* other : copies) {
+      const Spread value = other == *picked ? Spread{} : RatioSpread(*picked, other);
+      if (value.median > 0 && value.max < 1 && (faster == nullptr || value.median < lost.median)) {
+        faster = other;
+        lost = value;
+      }
+    }
+    if (faster != nullptr) {
+      lines.push_back("the loader's pick, slower than its " + faster->copy.level +
+                      " copy in every round: " + (*picked)->name + " (" + Figure(lost) + ")" + where);
+    }
+  }
+  return lines;
 }
 
 // Hands the contender's next round to Google Benchmark as one iteration.
@@ -473,7 +534,8 @@ int main(int argc, char** argv) {
   std::fprintf(out, "  %-28s %14s  %-25s\n", "contender", "polygons/s", "[least, greatest]");
   for (const Contender& c : contenders) {
     const Spread rate = RateSpread(c);
-    const std::string range = "[" + Grouped(rate.min) + ", " + Grouped(rate.max) + "]";
+    std::string range = "[";
+    range += Grouped(rate.min) + ", " + Grouped(rate.max) + "]";
     std::fprintf(out, "  %-28s %14s  %-25s  %s\n", c.name.c_str(), Grouped(rate.median).c_str(), range.c_str(),
                  c.note.c_str());
   }
@@ -481,25 +543,45 @@ int main(int argc, char** argv) {
                    const std::string& other) {
     const Spread value = RatioSpread(Find(contenders, bench_name), Find(contenders, other));
     if (value.median > 0) {
-      std::fprintf(out, "%s / %s: %.2f [%.2f, %.2f]\n", name.c_str(), label.c_str(), value.median, value.min,
-                   value.max);
+      std::fprintf(out, "%s / %s: %s\n", name.c_str(), label.c_str(), Figure(value).c_str());
     } else {
       std::fprintf(out, "%s / %s: not measured\n", name.c_str(), label.c_str());
     }
   };
-  const Bound& widest = bounds.back();
+  // Each fill as the program would call it (the loader's pick) against the
+  // yardsticks, then each copy against its copy one level down.
+  const Bound& widest = bounds.size() > 1 ? bounds[1] : bounds.front();
   const std::string widest_label = WidestBoundLabel(widest);
   for (const TimedFill& f : fills) {
-    if (f.name == "FillPolygon" || f.name.ends_with(" AVX2")) continue;
-    ratio(f.name, f.bench, widest_label, widest.bench);
-    ratio(f.name, f.bench, "memset bound (as fast as the C library's choice for this processor)", "Bound/memset");
-    ratio(f.name, f.bench, "Allegro polygon()", "Peer/Allegro/polygon");
-    if (f.program) ratio(f.name, f.bench, "FillPolygon", "Fill/FillPolygon");
-    if (Find(contenders, f.bench + "/AVX2") != nullptr) ratio(f.name + " AVX-512", f.bench, "AVX2", f.bench + "/AVX2");
+    if (f.name == "FillPolygon" || !f.copy.picked) continue;
+    const std::string& name = f.copy.routine;
+    ratio(name, f.bench, widest_label, widest.bench);
+    ratio(name, f.bench, "memset bound (as fast as the C library's choice for this processor)", "Bound/memset");
+    ratio(name, f.bench, "Allegro polygon()", "Peer/Allegro/polygon");
+    if (f.program) ratio(name, f.bench, "FillPolygon", "Fill/FillPolygon");
+  }
+  for (std::size_t i = 0; i + 1 < fills.size(); ++i) {
+    const TimedFill& f = fills[i];
+    const TimedFill& below = fills[i + 1];
+    if (!f.copy.routine.empty() && below.copy.routine == f.copy.routine) {
+      ratio(f.name, f.bench, below.copy.level, below.bench);
+    }
   }
   for (const Bound& b : bounds) {
     if (&b != &widest && b.bench != "Bound/memset") ratio(widest.name, widest.bench, b.name, b.bench);
   }
+  std::vector<std::string> losses = Losses(contenders, "");
+  for (std::size_t s = 0; s < by_size.size(); ++s) {
+    for (const std::string& line : Losses(by_size[s], " on triangles within " + std::to_string(SIZES[s]) + " pixels")) {
+      losses.push_back(line);
+    }
+  }
+  if (losses.empty()) {
+    std::fprintf(out,
+                 "No copy slower than its copy one level down in every round, and no pick of the loader's slower "
+                 "than another copy in every round, on any stream\n");
+  }
+  for (const std::string& line : losses) std::fprintf(out, "%s\n", line.c_str());
 
   std::fprintf(out,
                "\nBy size: polygons/s on %s triangles whose corners lie within an N x N box (testutil/stream.h), "

@@ -4,7 +4,9 @@
 // of the polygon never drawn), got with less work than its steps take. They
 // answer the opening text's "strive for more speed" beside the program's own
 // routine in the benchmark, and the tests hold them against the model; the
-// program never links them. Neither touches EdgeTable.
+// program never links them. Neither touches EdgeTable. Both are made in a
+// copy for each processor level, as FillPolygonFast is, each writing its
+// spans with that level's stores (screen/span_stores.h).
 
 #include <cstdint>
 
@@ -30,14 +32,5 @@ const EdgeColumns& EdgeRunsTable();
 // or read back. Other polygons, and triangles whose crossings could land on
 // EDGE_UNSET, go to FillEdgeRuns.
 void FillDirectSpans(const Vertex* v, int n, std::uint8_t colour);
-
-// FillDirectSpans with AVX-512's byte-masked store for each span of up to 64
-// bytes (screen/span_stores.h), in a function compiled for AVX-512 alone:
-// what that store is worth to a fill, which no copy of FillPolygonFast can
-// have, since its copies are one body. Only where HasMaskedStores().
-void FillDirectSpansMasked(const Vertex* v, int n, std::uint8_t colour);
-
-// Whether this processor has the byte-masked stores.
-bool HasMaskedStores();
 
 }  // namespace bench

@@ -9,7 +9,7 @@
 
 namespace bench {
 
-void RecordSpans(const EdgeColumns& table, std::uint8_t colour, SpanRecord& record) {
+SPAN_STORES_ONCE_CODE void RecordSpans(const EdgeColumns& table, std::uint8_t colour, SpanRecord& record) {
   std::uint32_t count = 0;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     const int first = table.EdgeFirst[y];
@@ -30,14 +30,15 @@ void RecordSpans(const EdgeColumns& table, std::uint8_t colour, SpanRecord& reco
   record.triangles.push_back(count << 8 | colour);
 }
 
-void ReplayTriangle(const SpanRecord& record, std::size_t triangle, std::size_t& span, std::uint8_t* frame) {
+SPAN_STORES_ONCE_CODE void ReplayTriangle(const SpanRecord& record, std::size_t triangle, std::size_t& span,
+                                          std::uint8_t* frame) {
   const auto colour = static_cast<std::uint8_t>(record.triangles[triangle]);
   for (const std::size_t end = span + (record.triangles[triangle] >> 8); span != end; ++span) {
     std::memset(frame + (record.spans[span] & 0xFFFF), colour, record.spans[span] >> 16);
   }
 }
 
-void MemsetBound(const SpanRecord& record, std::uint8_t* frame) {
+SPAN_STORES_ONCE_CODE void MemsetBound(const SpanRecord& record, std::uint8_t* frame) {
   const std::uint32_t* span = record.spans.data();
   for (const std::uint32_t triangle : record.triangles) {
     const auto colour = static_cast<std::uint8_t>(triangle);
@@ -47,10 +48,13 @@ void MemsetBound(const SpanRecord& record, std::uint8_t* frame) {
   }
 }
 
+SPAN_STORES_PICK(VectorBound);
+
 // Each span written with the stores FastSpan draws with (screen/span_stores.h),
 // inline, and nothing else around them; a copy for each processor level, as
 // the fills have.
-SPAN_STORES_CLONED
+SPAN_STORES_LEVEL_BEGIN
+
 void VectorBound(const SpanRecord& record, std::uint8_t* frame) {
   const std::uint32_t* span = record.spans.data();
   for (const std::uint32_t triangle : record.triangles) {
@@ -61,18 +65,6 @@ void VectorBound(const SpanRecord& record, std::uint8_t* frame) {
   }
 }
 
-#if defined(__x86_64__)
-__attribute__((target(SPAN_STORES_MASKED_TARGET))) void MaskedBound(const SpanRecord& record, std::uint8_t* frame) {
-  const std::uint32_t* span = record.spans.data();
-  for (const std::uint32_t triangle : record.triangles) {
-    const auto colour = static_cast<std::uint8_t>(triangle);
-    for (const std::uint32_t* end = span + (triangle >> 8); span != end; ++span) {
-      StoreSpanMasked(frame + (*span & 0xFFFF), static_cast<int>(*span >> 16), colour);
-    }
-  }
-}
-#else
-void MaskedBound(const SpanRecord& record, std::uint8_t* frame) { VectorBound(record, frame); }
-#endif
+SPAN_STORES_LEVEL_END
 
 }  // namespace bench

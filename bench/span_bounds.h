@@ -2,10 +2,9 @@
 // The store bounds: the very pixels the fills write for a stream, recorded
 // once as spans, then written again with nothing else to do. One bound
 // calls memset for every span, which is as fast as the C library's choice of
-// code for this processor; the others write each span with inline stores of
-// one width: 16, 32 or 64 bytes, and 64 bytes byte-masked where the
-// processor has AVX-512. What a fill costs beyond them is its edge walk, its
-// table and its bookkeeping.
+// code for this processor; the others write each span with FastSpan's own
+// inline stores, in the copy of each processor level. What a fill costs
+// beyond them is its edge walk, its table and its bookkeeping.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,13 +37,10 @@ void MemsetBound(const SpanRecord& record, std::uint8_t* frame);
 
 // The same spans written with FastSpan's own stores (screen/span_stores.h),
 // inline; a copy for each processor level, as the fills have (bench/copies.h
-// finds them): 16-byte stores in the x86-64 copy, 32-byte in the AVX2 one,
-// 64-byte in the AVX-512 one.
+// finds them): 16-byte stores by length class in the x86-64 and AVX2
+// copies (joined into 32-byte ones in the AVX2 copy), and in the AVX-512 one
+// a byte-masked store for each span of up to 64 bytes, 64-byte stores
+// beyond.
 void VectorBound(const SpanRecord& record, std::uint8_t* frame);
-
-// The same spans with AVX-512's byte-masked store for each span of up to 64
-// bytes and 64-byte stores for the longer ones. Only where
-// HasMaskedStores() (bench/fills.h).
-void MaskedBound(const SpanRecord& record, std::uint8_t* frame);
 
 }  // namespace bench

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
-EdgeColumns EdgeTable;
+// FillPolygonFast is made once for each processor level, so that its clear
+// and its spans take the widest stores the processor has: the build compiles
+// this file once for each level, each copy inlines ScanEdge, and the loader
+// picks one copy when the program starts (screen/span_stores.h). The table
+// and the other routines are the program's once, from the default level's
+// compilation.
+
+SPAN_STORES_ONCE_DATA EdgeColumns EdgeTable;
 
 // The crossing column of one edge on each row it covers, as 8.8 fixed point:
 // the slope truncates toward zero, the crossing is floored by the shift.
@@ -13,7 +20,7 @@ EdgeColumns EdgeTable;
 // as if they had been walked. Differences and counts are 32-bit, so any two
 // 16-bit end points make a sound edge; |slope * rows| never exceeds
 // |x2 - x1| * 256, so the position stays within 32 bits.
-void ScanEdge(int x1, int y1, int x2, int y2) {
+SPAN_STORES_ONCE_CODE void ScanEdge(int x1, int y1, int x2, int y2) {
   if (y1 == y2) return;
   if (y2 < y1) {
     std::swap(x1, x2);
@@ -44,7 +51,7 @@ static void ScanEdges(const Vertex* v, int n) {
 
 // A row reached by one edge only (its partner fell on EDGE_UNSET) is drawn
 // from that crossing to itself.
-void FillPolygon(const Vertex* v, int n, std::uint8_t colour) {
+SPAN_STORES_ONCE_CODE void FillPolygon(const Vertex* v, int n, std::uint8_t colour) {
   std::fill(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst), EDGE_UNSET);
   std::fill(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond), EDGE_UNSET);
   ScanEdges(v, n);
@@ -55,10 +62,12 @@ void FillPolygon(const Vertex* v, int n, std::uint8_t colour) {
   }
 }
 
+SPAN_STORES_PICK(FillPolygonFast);
+
 // The same steps with FastSpan, which goes inline into the loop over the
-// rows. A copy is made for each processor level whose stores FastSpan can
-// use, so the clear and the spans get the widest stores the processor has.
-SPAN_STORES_CLONED
+// rows, in this level's copy.
+SPAN_STORES_LEVEL_BEGIN
+
 void FillPolygonFast(const Vertex* v, int n, std::uint8_t colour) {
   std::fill(std::begin(EdgeTable.EdgeFirst), std::end(EdgeTable.EdgeFirst), EDGE_UNSET);
   std::fill(std::begin(EdgeTable.EdgeSecond), std::end(EdgeTable.EdgeSecond), EDGE_UNSET);
@@ -69,3 +78,5 @@ void FillPolygonFast(const Vertex* v, int n, std::uint8_t colour) {
     FastSpan(EdgeTable.EdgeFirst[y], EdgeTable.EdgeSecond[y], y, colour);
   }
 }
+
+SPAN_STORES_LEVEL_END

@@ -58,8 +58,6 @@ const std::vector<Routine>& Routines() {
         all.push_back({std::string("fill: ") + n.routine + " (" + level + ")", fill, n.fast, n.table});
       }
     }
-    if (bench::HasMaskedStores())
-      all.push_back({"fill: bench::FillDirectSpansMasked", bench::FillDirectSpansMasked, true, nullptr});
     return all;
   }();
   return routines;

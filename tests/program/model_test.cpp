@@ -18,6 +18,7 @@
 #include "bench/fills.h"
 #include "polygon/polygon.h"
 #include "screen/mode13h.h"
+#include "screen/span_stores.h"
 #include "testutil/frame_check.h"
 #include "testutil/reference_fill.h"
 #include "testutil/stream.h"
@@ -69,10 +70,6 @@ std::vector<Routine> Routines() {
       }
       routines.push_back({name + suffix, fill, n.rule, n.table});
     }
-  }
-  if (bench::HasMaskedStores()) {
-    routines.push_back(
-        {"FillDirectSpansMasked", bench::FillDirectSpansMasked, model::SpanRule::LeaveOutSecond, NoTable});
   }
   return routines;
 }
@@ -178,13 +175,14 @@ TEST(FillCopiesTest, EveryLevelThisProcessorRuns) {
   const auto copies = bench::CopiesOf("FillPolygonFast", reinterpret_cast<const void*>(FillPolygonFast));
   std::vector<std::string> levels;
   for (const bench::Copy& c : copies) levels.push_back(c.level);
-#if defined(__x86_64__) && !defined(__clang__) && !defined(__AVX2__)
+#if VGAPOLY_LEVELS
   std::vector<std::string> expected;
-  if (__builtin_cpu_supports("x86-64-v4")) expected.push_back("AVX-512");
-  if (__builtin_cpu_supports("x86-64-v3")) expected.push_back("AVX2");
+  if (SPAN_STORES_RUNS_X86_64_V4) expected.push_back("AVX-512");
+  if (SPAN_STORES_RUNS_X86_64_V3) expected.push_back("AVX2");
   expected.push_back("x86-64");
   EXPECT_EQ(levels, expected);
-  EXPECT_EQ(bench::PickedLevel("FillPolygonFast"), expected.front()) << "the loader picks the widest";
+  EXPECT_EQ(bench::PickedLevel("FillPolygonFast", reinterpret_cast<const void*>(FillPolygonFast)), expected.front())
+      << "the loader picks the widest";
   for (std::size_t i = 1; i < copies.size(); ++i) EXPECT_NE(copies[i].address, copies[i - 1].address);
 #else
   EXPECT_EQ(levels, std::vector<std::string>{"one copy"});
