@@ -91,6 +91,24 @@ function watchLoading() {
 try {
   // ---- Failures: said in the monitor, in plain words, Reload the one thing left to press ----
   {
+    // A wasm that never comes, started first, since it takes the page 15 s
+    // to say so (its checks follow the other failures').
+    const stuck = await newPage();
+    let stalled = [];
+    await stuck.setRequestInterception(true);
+    stuck.on('request', request => {
+      if (stalled && request.url().endsWith('/vgapoly.wasm')) stalled.push(request);  // no answer, for now
+      else request.continue();
+    });
+    // When the page says so, in its own time from its start.
+    await stuck.evaluateOnNewDocument(() => document.addEventListener('DOMContentLoaded', () => {
+      const reload = document.getElementById('loading-reload');
+      new MutationObserver(() => {
+        if (!reload.hidden && window.stuckSaidAt === undefined) window.stuckSaidAt = performance.now();
+      }).observe(reload, { attributes: true });
+    }));
+    await stuck.goto(base, { waitUntil: 'domcontentloaded' });
+
     const wasm = readFileSync(join(site, 'vgapoly.wasm'));
     const cases = [
       // name, state, words, before the page loads, its files' answers
@@ -122,27 +140,21 @@ try {
       await closePage(page);
     }
 
-    // A wasm that never comes: said within 20 s, with Reload, which loads
+    // The wasm that never came: said within 20 s, with Reload, which loads
     // the page again.
     {
-      const page = await newPage();
-      let stalled = [];
-      await page.setRequestInterception(true);
-      page.on('request', request => {
-        if (stalled && request.url().endsWith('/vgapoly.wasm')) stalled.push(request);  // no answer, for now
-        else request.continue();
-      });
+      const page = stuck;
       const started = Date.now();
-      await page.goto(base, { waitUntil: 'domcontentloaded' });
       let seen = await failureOf(page);
       while (!seen.live.includes('loading-reload') && Date.now() - started < STUCK_SAID_MS) {
         await sleep(250);
         seen = await failureOf(page);
       }
-      const after = Date.now() - started;
+      const after = await page.evaluate(() => window.stuckSaidAt);
       check(seen.state === 'loading' && /Nothing more of vgapoly\.wasm has arrived for 15 seconds/.test(seen.words) &&
-            seen.live.join() === 'loading-reload' && after < STUCK_SAID_MS,
-            `a wasm that never comes: "${seen.words}" after ${after} ms, live buttons: ${seen.live.join(', ') || 'none'}`);
+            seen.live.join() === 'loading-reload' && after >= 15000 && after < STUCK_SAID_MS,
+            `a wasm that never comes: "${seen.words}" ${Math.round(after)} ms after the page's start, ` +
+            `live buttons: ${seen.live.join(', ') || 'none'}`);
       const held = stalled;
       stalled = null;
       await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.click('#loading-reload')]);
@@ -300,8 +312,10 @@ try {
     await sleep(1500);
     const pass = await layoutOf(page);
     await page.screenshot({ path: join(outDir, `${name}-13h.png`) });
-    await pressWith(page, ['Control'], 'KeyC');
+    // Break, by touch where the page has it, ends the pass.
+    await (viewport.hasTouch ? page.tap('#break') : page.click('#break'));
     await waitForState(page, 'ended', 10000);
+    const broken = /ended by a break/.test(await page.$eval('#status', e => e.textContent));
     const end = await layoutOf(page);
     const shifts = await page.evaluate(() => window.layoutShifts);
 
@@ -326,6 +340,7 @@ try {
         if (key && place.join() !== key.join()) moved.push(`${id} in ${state}`);
       }
     }
+    check(broken, `${name}: Break ends the program during a pass`);
     check(loading[0] === 'loading' && moved.length === 0 && pass.panel === text.panel && end.panel === text.panel,
           `${name}: no button moves from loading to the end, the panel keeps its height ${moved.join(', ')}`);
     await closePage(page);
