@@ -210,7 +210,7 @@ const ANSWERS = { full: '#ask-full', calm: '#ask-calm' };
 
 // Answers the question, if the page asks it.
 export async function answer(page, speed) {
-  const asking = await page.evaluate(() => !document.getElementById('ask').hidden);
+  const asking = await page.evaluate(() => document.getElementById('ask')?.hidden === false);
   if (asking && ANSWERS[speed]) await page.click(ANSWERS[speed]);
 }
 
