@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build (and, with "test", the tests;
 # with "package", the Debian package; with "bench", the peer rasterisers
-# the benchmark compares with; with "web", Emscripten for the browser's
-# build; with "web-test", Chromium and the npm packages of package.json for
+# the benchmark compares with; with "web", Emscripten and the npm packages
+# of package.json, whose esbuild bundles the page's script, for the
+# browser's build; with "web-test", Chromium and the same npm packages for
 # the browser's tests) need, when any of them is missing: as root directly,
 # else through sudo, else it prints the one command to run.
 set -euo pipefail
@@ -22,7 +23,10 @@ bench=(liballegro4-dev libsdl2-gfx-dev)
 web=(emscripten cmake make pkg-config)
 web_test=(chromium)
 # npm comes with most builds of Node.js; Debian's is a package of its own.
-command -v npm >/dev/null 2>&1 || web_test+=(npm)
+if ! command -v npm >/dev/null 2>&1; then
+  web+=(npm)
+  web_test+=(npm)
+fi
 
 wanted=()
 npm_packages=no
@@ -32,7 +36,7 @@ for set in "$@"; do
     package) wanted+=("${package[@]}") ;;
     test) wanted+=("${test[@]}") ;;
     bench) wanted+=("${bench[@]}") ;;
-    web) wanted+=("${web[@]}") ;;
+    web) wanted+=("${web[@]}"); npm_packages=yes ;;
     web-test) wanted+=("${web_test[@]}"); npm_packages=yes ;;
     *) echo "install-deps: unknown package set '$set'" >&2; exit 2 ;;
   esac

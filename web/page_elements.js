@@ -4,25 +4,28 @@
 export let program = 'vgapoly';
 // The page's own title, before the mode is named in it.
 export let title = '';
-export const elements = { buttons: {} };
+export const elements = { buttons: {}, keys: [] };
 
 export function findElements() {
   program = document.body.dataset.program || program;
   title = document.title;
   const byId = id => document.getElementById(id);
   elements.canvas = byId('screen');
-  elements.context = elements.canvas.getContext('2d');
   elements.monitor = byId('monitor');
-  elements.stage = byId('stage');
-  elements.panel = byId('panel');
-  elements.controls = byId('controls');
   elements.transcript = byId('transcript');
   elements.statusLine = byId('status');
+  elements.loadingWords = byId('loading-words');
+  elements.loadingReload = byId('loading-reload');
+  elements.progress = byId('progress');
+  elements.ask = byId('ask');
   elements.failure = byId('failure');
+  elements.failureWords = byId('failure-words');
   elements.calmSwitch = byId('calm');
-  for (const name of ['continue', 'break', 'again', 'fullscreen', 'screenshot']) {
+  for (const name of ['continue', 'break', 'again', 'fullscreen', 'screenshot', 'ask-calm', 'ask-full']) {
     elements.buttons[name] = byId(name);
   }
+  // vgapoly-steps' bar: a button for each of its keys, by the code it sends.
+  elements.keys = [...document.querySelectorAll('#keys button')];
 }
 
 // The screen takes the focus, without the page scrolling to it.

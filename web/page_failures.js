@@ -1,8 +1,8 @@
-// Only the page's own scripts' errors stop it; an error of a browser
+// Only the page's own script's errors stop it; an error of a browser
 // extension, or of anything else on the page, is none of its business.
 // Its files lie beside the page, and a stack names them by their
-// addresses: page.js and its page_*.js modules, the program's script and
-// its wasm.
+// addresses: the page's script, which holds the program's, and the
+// program's wasm.
 
 import { program } from './page_elements.js';
 import { failed } from './page_status.js';
@@ -13,7 +13,7 @@ let runtimeUp = false;
 function ownFiles() {
   const escape = words => words.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
   const base = escape(new URL('.', window.location.href).href);
-  return `${base}(?:page(?:_[a-z]+)?\\.js|${escape(program)}\\.js|${escape(program)}\\.wasm)`;
+  return `${base}(?:${escape(program)}\\.js|${escape(program)}\\.wasm)`;
 }
 
 function ownScript(url) {
@@ -47,9 +47,8 @@ export function runtimeStarted() {
 export function crashed(what) {
   console.error(`${program}:`, what);
   if (!runtimeUp) {
-    failed(`The program could not be loaded (${program}.wasm is missing or damaged). ` +
-           'Reload the page to try again.');
+    failed(`The program could not be started (${program}.wasm is missing or damaged). Reload the page to try again.`);
   } else {
-    failed(`The program stopped with an internal error. Reload the page to run it again.`);
+    failed('The program stopped with an internal error. Reload the page to run it again.');
   }
 }

@@ -5,7 +5,6 @@
 // next pass begins.
 
 import { elements, focusScreen, program, title } from './page_elements.js';
-import { fitPicture } from './page_fit.js';
 import { setNote, setState } from './page_status.js';
 
 let passRunning = false;
@@ -29,7 +28,6 @@ export function mode(number) {
       document.body.dataset.disturbedPasses = String(Number(document.body.dataset.disturbedPasses ?? 0) + 1);
     }
   }
-  fitPicture();
 }
 
 function disturbed() {

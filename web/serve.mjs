@@ -2,7 +2,7 @@
 //   node web/serve.mjs [SITE_DIR] [PORT]     (default build/web, 8000)
 // The site needs nothing of a server but files with their types (a .wasm
 // as application/wasm, so the browser compiles it while it arrives); any
-// other server does as well. A file's gzip form beside it (page.js.gz, as
+// other server does as well. A file's gzip form beside it (vgapoly.js.gz, as
 // make web leaves them) is sent in its place to a browser that takes gzip. Tests and benchmarks import serveSite and ask
 // for port 0, a free one.
 import { createServer } from 'node:http';

@@ -9,10 +9,11 @@ namespace {
 // The bodies are JavaScript, which clang-format would take for C++.
 // clang-format off
 EM_JS(void, page_console, (const char* utf8, int length), { VgapolyPage.console(UTF8ToString(utf8, length)); });
-EM_JS(void, page_draw, (const std::uint32_t* rgba, int width, int height), {
-  VgapolyPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+EM_JS(void, page_draw, (const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette, int colours), {
+  VgapolyPage.draw(HEAPU8.subarray(pixels, pixels + width * height), width, height,
+                   HEAPU8.subarray(palette, palette + colours * 3));
 });
-EM_JS(void, page_cursor, (int row, int column, std::uint32_t rgba), { VgapolyPage.cursor(row, column, rgba); });
+EM_JS(void, page_cursor, (int row, int column, int colour), { VgapolyPage.cursor(row, column, colour); });
 EM_JS(void, page_mode, (int mode), { VgapolyPage.mode(mode); });
 EM_JS(void, page_waiting, (int waiting), { VgapolyPage.waiting(waiting != 0); });
 EM_JS(void, page_screenshot, (), { VgapolyPage.screenshot(); });
@@ -26,8 +27,10 @@ EM_ASYNC_JS(void, page_pause, (double ms), { await VgapolyPage.pause(ms); });
 }  // namespace
 
 void PageConsole(std::string_view utf8) { page_console(utf8.data(), static_cast<int>(utf8.size())); }
-void PageDraw(const std::uint32_t* rgba, int width, int height) { page_draw(rgba, width, height); }
-void PageCursor(int row, int column, std::uint32_t rgba) { page_cursor(row, column, rgba); }
+void PageDraw(const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette, int colours) {
+  page_draw(pixels, width, height, palette, colours);
+}
+void PageCursor(int row, int column, int colour) { page_cursor(row, column, colour); }
 void PageMode(std::uint8_t mode) { page_mode(mode); }
 void PageWaiting(bool waiting) { page_waiting(waiting ? 1 : 0); }
 void PageScreenshot() { page_screenshot(); }

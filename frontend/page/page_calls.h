@@ -2,8 +2,10 @@
 // What the front end tells the page and asks of it: the calls into the
 // page's script (web/page.js, its VgapolyPage). They are made on the page's
 // one thread, from the program's calls into the machine. A picture goes as
-// RGBA, red first in memory, as ImageData holds it; the cursor as its
-// cell's place and colour, or a negative row for none.
+// it would into a paletted PNG: one palette index a pixel, row-major, and
+// the palette as red, green, blue for each entry, as a display shows them;
+// the cursor as its cell's place and its colour's index, or a negative row
+// for none.
 
 #include <cstdint>
 #include <string_view>
@@ -11,8 +13,8 @@
 namespace frontend {
 
 void PageConsole(std::string_view utf8);
-void PageDraw(const std::uint32_t* rgba, int width, int height);
-void PageCursor(int row, int column, std::uint32_t rgba);
+void PageDraw(const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette, int colours);
+void PageCursor(int row, int column, int colour);
 void PageMode(std::uint8_t mode);
 void PageWaiting(bool waiting);
 void PageScreenshot();

@@ -29,8 +29,8 @@ void PageInput::Stop() {
   machine_ = nullptr;
 }
 
-void PageInput::Press() {
-  machine_->PushKey(' ');
+void PageInput::Press(std::uint8_t code) {
+  machine_->PushKey(code);
   PageWake();
 }
 
@@ -45,7 +45,8 @@ EM_BOOL PageInput::OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* se
 }
 
 bool PageInput::KeyDown(const EmscriptenKeyboardEvent& event) {
-  const PageKey key = PageKeyDown({event.key, event.code, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0});
+  const PageKey key = PageKeyDown(
+      {event.key, event.code, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0, event.shiftKey != 0});
   switch (key.action) {
     case PageKey::Action::NOTHING: return false;
     case PageKey::Action::INPUT: Type(*machine_, key.input); break;
@@ -61,15 +62,14 @@ bool PageInput::KeyDown(const EmscriptenKeyboardEvent& event) {
   return true;
 }
 
-// What the page's own controls do (web/page.js): 0, a key; 1, a break.
-// Nothing while no program runs.
-extern "C" EMSCRIPTEN_KEEPALIVE void vgapoly_page_control(int what) {
-  if (the_input == nullptr) return;
-  if (what == 1) {
-    the_input->Break();
-  } else {
-    the_input->Press();
-  }
+// What the page's own controls do (web/page_controls.js): a key, by the
+// code the program reads, or a break. Nothing while no program runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void vgapoly_page_key(int code) {
+  if (the_input != nullptr && code > 0 && code < 256) the_input->Press(static_cast<std::uint8_t>(code));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vgapoly_page_break() {
+  if (the_input != nullptr) the_input->Break();
 }
 
 }  // namespace frontend

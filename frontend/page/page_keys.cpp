@@ -16,26 +16,40 @@ struct NamedKey {
 // The keypad's keys with Num Lock off arrive under these names too, as
 // the cursor block's keys they then are.
 constexpr NamedKey NAMED_KEYS[] = {
-    {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
-    {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
-    {"Home", Key::Home},      {"End", Key::End},
-    {"PageUp", Key::PageUp},  {"PageDown", Key::PageDown},
-    {"Insert", Key::Insert},  {"Delete", Key::Delete},
-    {"F1", Key::F1},          {"F2", Key::F2},
-    {"F3", Key::F3},          {"F4", Key::F4},
-    {"F6", Key::F6},          {"F7", Key::F7},
-    {"F8", Key::F8},          {"F9", Key::F9},
-    {"F10", Key::F10},        {"Enter", Key::Enter},
-    {"Escape", Key::Escape},  {"Backspace", Key::Backspace},
+    {"ArrowUp", Key::Up},
+    {"ArrowDown", Key::Down},
+    {"ArrowLeft", Key::Left},
+    {"ArrowRight", Key::Right},
+    {"Home", Key::Home},
+    {"End", Key::End},
+    {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown},
+    {"Insert", Key::Insert},
+    {"Delete", Key::Delete},
+    {"F1", Key::F1},
+    {"F2", Key::F2},
+    {"F3", Key::F3},
+    {"F4", Key::F4},
+    {"F7", Key::F7},
+    {"F8", Key::F8},
+    {"F9", Key::F9},
+    {"F10", Key::F10},
+    {"Enter", Key::Enter},
+    {"Escape", Key::Escape},
+    {"Backspace", Key::Backspace},
 };
 
 // Keys a reader of any web page expects the browser to keep: Tab moves the
-// focus on (so the screen is no trap), F5 reloads, F11 goes full screen.
-constexpr std::string_view BROWSER_KEYS[] = {"Tab", "F5", "F11"};
+// focus on (so the screen is no trap), F5 reloads, F6 goes to the address
+// bar, F11 goes full screen.
+constexpr std::string_view BROWSER_KEYS[] = {"Tab", "F5", "F6", "F11"};
 
 // Ctrl with these letters reloads, goes to the address bar, opens or closes
 // a tab or a window, finds or prints; they stay the browser's too.
 constexpr std::string_view BROWSER_CTRL_LETTERS = "rltwnfp";
+// Ctrl+Shift with these opens the browser's developer tools (Ctrl+Shift+C
+// is theirs too: the break is Ctrl+C alone).
+constexpr std::string_view BROWSER_CTRL_SHIFT_LETTERS = "ijc";
 
 // The one character `text` holds, or 0 when it holds none or more than one
 // (a key's name, such as "Shift", or a dead key's "Dead").
@@ -93,6 +107,7 @@ PageKey PageKeyDown(const KeyEvent& event) {
     // Ctrl with + or - (zoom) has no letter and is the browser's as well.
     const char letter = LetterOf(event);
     if (letter != 0 && BROWSER_CTRL_LETTERS.find(letter) != std::string_view::npos) return {};
+    if (letter != 0 && event.shift && BROWSER_CTRL_SHIFT_LETTERS.find(letter) != std::string_view::npos) return {};
     return letter != 0 ? PageKey{Action::INPUT, KeyInput::Code(static_cast<std::uint8_t>(letter - 'a' + 1))}
                        : PageKey{};
   }

@@ -18,6 +18,7 @@ struct KeyEvent {
   bool ctrl = false;
   bool alt = false;
   bool meta = false;
+  bool shift = false;
 };
 
 struct PageKey {
@@ -25,7 +26,7 @@ struct PageKey {
   // there). The rest are the page's own, as in the window: F12 saves a
   // screenshot, Pause (Ctrl+Break) breaks, Alt+Enter switches full screen.
   // NOTHING leaves the key to the browser (Shift alone, Cmd+C, a dead key,
-  // Tab, F5, Ctrl+R).
+  // Tab, F5, F6, Ctrl+R, Ctrl+Shift+I).
   enum class Action { NOTHING, INPUT, SCREENSHOT, BREAK, FULLSCREEN };
   Action action = Action::NOTHING;
   KeyInput input;  // for INPUT

@@ -15,9 +15,11 @@ namespace frontend {
 
 namespace {
 
-// A colour as ImageData holds it.
-std::uint32_t Rgba(const Rgb& colour) {
-  return 0xFF000000u | std::uint32_t{colour.blue} << 16 | std::uint32_t{colour.green} << 8 | colour.red;
+// A palette's colours as bytes: red, green, blue for each entry.
+template <std::size_t COLOURS>
+const std::uint8_t* PaletteBytes(const std::array<Rgb, COLOURS>& palette) {
+  static_assert(sizeof(Rgb) == 3, "a colour is its three bytes");
+  return reinterpret_cast<const std::uint8_t*>(palette.data());
 }
 
 }  // namespace
@@ -47,22 +49,18 @@ void PagePicture::Paint(const pc::ScreenState& screen) {
   if (!drawn_) return;
   if (screen.mode == pc::MODE_13H) {
     const std::array<Rgb, 256> palette = ExpandPalette(screen.dac);
-    std::array<std::uint32_t, 256> colours;
-    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Rgba(palette[i]);
-    for (int i = 0; i < pc::FRAME_BYTES; ++i) rgba_[i] = colours[screen.frame[i]];
-    PageDraw(rgba_.data(), pc::FRAME_WIDTH, pc::FRAME_HEIGHT);
+    PageDraw(screen.frame.data(), pc::FRAME_WIDTH, pc::FRAME_HEIGHT, PaletteBytes(palette),
+             static_cast<int>(palette.size()));
     PageCursor(-1, 0, 0);
     return;
   }
   DrawTextImage(screen, text_pixels_);
-  std::array<std::uint32_t, 16> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Rgba(TEXT_PALETTE[i]);
-  for (int i = 0; i < TEXT_IMAGE_PIXELS; ++i) rgba_[i] = colours[text_pixels_[i] & 0x0F];
-  PageDraw(rgba_.data(), TEXT_IMAGE_WIDTH, TEXT_IMAGE_HEIGHT);
+  PageDraw(text_pixels_.data(), TEXT_IMAGE_WIDTH, TEXT_IMAGE_HEIGHT, PaletteBytes(TEXT_PALETTE),
+           static_cast<int>(TEXT_PALETTE.size()));
   const int row = screen.cursor_row, column = screen.cursor_column;
   if (row >= 0 && row < pc::TEXT_ROWS && column >= 0 && column < pc::TEXT_COLUMNS) {
     // The BIOS's underline cursor takes the cell's foreground colour.
-    PageCursor(row, column, colours[(screen.text[row * pc::TEXT_COLUMNS + column] >> 8) & 0x0F]);
+    PageCursor(row, column, (screen.text[row * pc::TEXT_COLUMNS + column] >> 8) & 0x0F);
   } else {
     PageCursor(-1, 0, 0);
   }

@@ -1,8 +1,10 @@
 #pragma once
-// The picture on the page's canvas: the machine's snapshots as RGBA, mode
-// 13h as 320 x 200 in the DAC's colours, text mode as 640 x 400 in the
-// 8 x 16 font with the cursor's place beside it (the page blinks it over
-// the picture on its own). A picture that is not drawn keeps only the mode.
+// The picture on the page's canvas: the machine's snapshots as the
+// screenshots hold them, mode 13h as the frame's 320 x 200 bytes with the
+// DAC's colours, text mode as 640 x 400 drawn in the 8 x 16 font with the
+// sixteen text colours and the cursor's place beside it (the page blinks it
+// over the picture on its own). The page draws them and saves them as PNGs
+// as they are. A picture that is not drawn keeps only the mode.
 
 #include <cstdint>
 #include <vector>
@@ -38,7 +40,6 @@ class PagePicture {
   pc::ScreenState live_;
   double next_paint_ms_ = 0;  // on the monotonic clock
   std::vector<std::uint8_t> text_pixels_ = std::vector<std::uint8_t>(TEXT_IMAGE_PIXELS);
-  std::vector<std::uint32_t> rgba_ = std::vector<std::uint32_t>(TEXT_IMAGE_PIXELS);
 };
 
 }  // namespace frontend

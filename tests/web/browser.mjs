@@ -69,12 +69,13 @@ export function passCounts(transcript) {
   return [...transcript.matchAll(/^That's (\d+) polygons in 10 seconds$/gm)].map(match => Number(match[1]));
 }
 
-// A digest of the canvas's pixels as the page shows them now.
+// A digest of the picture as the page shows it now (VgapolyPage.picture():
+// the program's picture in its own pixels, the blinking cursor left out).
 export const canvasDigest = page => page.evaluate(() => {
-  const canvas = document.getElementById('screen');
-  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const picture = VgapolyPage.picture();
+  if (!picture) return 0;
   let hash = 2166136261;
-  for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619);
+  for (let i = 0; i < picture.data.length; i++) hash = Math.imul(hash ^ picture.data[i], 16777619);
   return hash;
 });
 
@@ -92,49 +93,136 @@ export async function awaitKeyWait(page, wait, ms = 30000) {
   }
 }
 
-// Counts how often the canvas's pixels change over `ms`, looking once a
-// frame of the browser's.
-export const canvasChanges = (page, ms) => page.evaluate(ms => new Promise(done => {
+// Follows the picture on the canvas for `ms`, once a frame of the browser's,
+// for flashes as WCAG counts them: each sixteenth of the screen (a 4 x 4
+// grid) is a region, its relative luminance the mean of its pixels'; a
+// transition is a change of 0.1 or more (of the brightest white's 1) against
+// the last turn, with the darker side below 0.8, and a flash is two opposing
+// transitions. Gives the most flashes any region made within any one
+// second, and how many pictures a second the canvas showed.
+export const flashesOver = (page, ms) => page.evaluate(ms => new Promise(done => {
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d');
-  const until = performance.now() + ms;
-  let last = null, changes = 0;
+  const WIDTH = 320, HEIGHT = 240, SIDE = 4;
+  const sample = new OffscreenCanvas(WIDTH, HEIGHT).getContext('2d', { willReadFrequently: true });
+  sample.imageSmoothingEnabled = false;
+  const linear = Array.from({ length: 256 }, (_, c) => {
+    const v = c / 255;
+    return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  const regions = Array.from({ length: SIDE * SIDE }, () => ({ turns: [], dir: 0, lo: 0, hi: 0, anchor: 0 }));
+  const luminances = data => {
+    const sums = new Float64Array(SIDE * SIDE);
+    for (let y = 0; y < HEIGHT; y++) {
+      for (let x = 0; x < WIDTH; x++) {
+        const i = (y * WIDTH + x) * 4;
+        const region = Math.floor(y * SIDE / HEIGHT) * SIDE + Math.floor(x * SIDE / WIDTH);
+        sums[region] += 0.2126 * linear[data[i]] + 0.7152 * linear[data[i + 1]] + 0.0722 * linear[data[i + 2]];
+      }
+    }
+    return [...sums].map(sum => sum / (WIDTH * HEIGHT / (SIDE * SIDE)));
+  };
+  const follow = (region, l, t) => {
+    const turn = dir => {
+      region.turns.push(t);
+      region.dir = dir;
+      region.anchor = l;
+    };
+    if (region.dir === 0) {
+      if (l - region.lo >= 0.1 && region.lo < 0.8) turn(1);
+      else if (region.hi - l >= 0.1 && l < 0.8) turn(-1);
+      else [region.lo, region.hi] = [Math.min(region.lo, l), Math.max(region.hi, l)];
+    } else if (region.dir > 0) {
+      if (l > region.anchor) region.anchor = l;
+      else if (region.anchor - l >= 0.1 && l < 0.8) turn(-1);
+    } else if (l < region.anchor) {
+      region.anchor = l;
+    } else if (l - region.anchor >= 0.1 && region.anchor < 0.8) {
+      turn(1);
+    }
+  };
+  const start = performance.now();
+  let first = true, last = null, pictures = 0;
   const look = () => {
-    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const t = performance.now();
+    sample.drawImage(canvas, 0, 0, WIDTH, HEIGHT);
+    const data = sample.getImageData(0, 0, WIDTH, HEIGHT).data;
     let hash = 2166136261;
     for (let i = 0; i < data.length; i += 4) hash = Math.imul(hash ^ data[i] ^ (data[i + 1] << 8) ^ (data[i + 2] << 16), 16777619);
-    if (last !== null && hash !== last) ++changes;
+    if (last !== null && hash !== last) ++pictures;
     last = hash;
-    if (performance.now() < until) requestAnimationFrame(look); else done(changes);
+    luminances(data).forEach((l, r) => {
+      if (first) Object.assign(regions[r], { lo: l, hi: l, anchor: l });
+      else follow(regions[r], l, t);
+    });
+    first = false;
+    if (t - start < ms) {
+      requestAnimationFrame(look);
+      return;
+    }
+    // The most transitions within any second, in each region.
+    let flashes = 0;
+    for (const { turns } of regions) {
+      for (let i = 0, j = 0; i < turns.length; i++) {
+        while (j < turns.length && turns[j] < turns[i] + 1000) j++;
+        flashes = Math.max(flashes, Math.floor((j - i) / 2));
+      }
+    }
+    done({ flashes, pictures: pictures * 1000 / (t - start) });
   };
   requestAnimationFrame(look);
 }), ms);
 
 // The buttons on show, where they are, and how the page sits in the
-// viewport: for the checks that the page fits and holds still.
+// viewport: for the checks that the page fits and holds still. `room` is
+// what the window leaves the monitor: beside the panel where that stands
+// beside it, else under the header and above the panel.
 export const layoutOf = page => page.evaluate(() => {
-  const shown = [...document.querySelectorAll('#controls button')].filter(button => !button.hidden);
+  const shown = [...document.querySelectorAll('#panel button')].filter(button => !button.hidden);
   const boxes = shown.map(button => button.getBoundingClientRect());
   const canvas = document.getElementById('screen');
   const picture = canvas.getBoundingClientRect();
+  const stage = document.getElementById('stage').getBoundingClientRect();
+  const panel = document.getElementById('panel').getBoundingClientRect();
+  const beside = panel.left >= picture.right;
+  const top = document.querySelector('header').getBoundingClientRect().bottom;
+  const gap = parseFloat(getComputedStyle(document.getElementById('stage')).rowGap) || 0;
   return {
     buttons: shown.map(button => button.id),
-    rows: new Set(boxes.map(box => Math.round(box.top))).size,
+    places: Object.fromEntries(shown.map((button, i) => [button.id, [boxes[i].left, boxes[i].top, boxes[i].width, boxes[i].height]])),
+    rows: new Set(boxes.filter((_, i) => shown[i].closest('#controls')).map(box => Math.round(box.top))).size,
     bottom: Math.max(...boxes.map(box => box.bottom)),
     right: Math.max(...boxes.map(box => box.right)),
     panel: document.getElementById('panel').offsetHeight,
     scrollWidth: document.documentElement.scrollWidth,
     viewport: [window.innerWidth, window.innerHeight],
     picture: [picture.width, picture.height],
-    smooth: getComputedStyle(canvas).imageRendering !== 'pixelated',
+    beside,
+    room: beside ? [panel.left - gap - stage.left, window.innerHeight - top]
+                 : [stage.width, window.innerHeight - top - panel.height - gap],
+    steps: [canvas.width, canvas.height],
+    sharp: canvas.hasAttribute('data-sharp'),
   };
 });
 
+// How the reader answers the page's question before the passes: 'full'
+// or 'calm' clicks that answer, null leaves it open.
+const ANSWERS = { full: '#ask-full', calm: '#ask-calm' };
+
+// Answers the question, if the page asks it.
+export async function answer(page, speed) {
+  const asking = await page.evaluate(() => document.getElementById('ask')?.hidden === false);
+  if (asking && ANSWERS[speed]) await page.click(ANSWERS[speed]);
+}
+
 // Loads `url` and presses Enter at every key wait until the program ends;
 // `atWait(n)`, when given, runs at the n-th wait before its key, and
-// presses that key itself when it returns true. Returns the transcript.
-export async function runToEnd(page, url, atWait = async () => false) {
+// presses that key itself when it returns true. The question before the
+// passes is answered with `speed`: full speed unless told, as a run that
+// times the page's drawing wants it. Returns the transcript.
+export async function runToEnd(page, url, atWait = async () => false, { speed = 'full' } = {}) {
   await page.goto(url);
+  await awaitKeyWait(page, 1);
+  await answer(page, speed);
   await page.focus('#screen');
   for (let wait = 1; await awaitKeyWait(page, wait); ++wait) {
     if (!(await atWait(wait))) await page.keyboard.press('Enter');

@@ -23,7 +23,7 @@ struct KeyCase {
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
   *os << c.name << ": " << (c.event.ctrl ? "Ctrl+" : "") << (c.event.alt ? "Alt+" : "") << (c.event.meta ? "Meta+" : "")
-      << "key \"" << c.event.key << "\" code \"" << c.event.code << "\"";
+      << (c.event.shift ? "Shift+" : "") << "key \"" << c.event.key << "\" code \"" << c.event.code << "\"";
 }
 
 PageKey Types(std::uint8_t code) { return {Action::INPUT, KeyInput::Code(code)}; }
@@ -33,6 +33,7 @@ PageKey Does(Action action) { return {action, {}}; }
 KeyEvent Plain(const char* key, const char* code) { return {key, code}; }
 KeyEvent Ctrl(const char* key, const char* code) { return {key, code, true}; }
 KeyEvent Alt(const char* key, const char* code) { return {key, code, false, true}; }
+KeyEvent CtrlShift(const char* key, const char* code) { return {key, code, true, false, false, true}; }
 
 class PageKeyTest : public testing::TestWithParam<KeyCase> {};
 
@@ -62,13 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F1", Plain("F1", "F1"), Presses(Key::F1)}, KeyCase{"F10", Plain("F10", "F10"), Presses(Key::F10)},
         KeyCase{"TabMovesTheFocus", Plain("Tab", "Tab"), PageKey{}}, KeyCase{"F5Reloads", Plain("F5", "F5"), PageKey{}},
         KeyCase{"F11IsTheBrowsersFullScreen", Plain("F11", "F11"), PageKey{}},
+        KeyCase{"F6GoesToTheAddressBar", Plain("F6", "F6"), PageKey{}},
+        KeyCase{"CtrlShiftIOpensTheDeveloperTools", CtrlShift("I", "KeyI"), PageKey{}},
+        KeyCase{"CtrlShiftJOpensTheirConsole", CtrlShift("J", "KeyJ"), PageKey{}},
+        KeyCase{"CtrlShiftCPicksAnElement", CtrlShift("C", "KeyC"), PageKey{}},
         KeyCase{"CtrlRReloads", Ctrl("r", "KeyR"), PageKey{}},
         KeyCase{"CtrlShiftRReloads", Ctrl("R", "KeyR"), PageKey{}},
         KeyCase{"CtrlLOnACyrillicLayout", Ctrl("\xD0\xB4", "KeyL"), PageKey{}},
         KeyCase{"CtrlPPrints", Ctrl("p", "KeyP"), PageKey{}}, KeyCase{"CtrlPlusZooms", Ctrl("+", "Equal"), PageKey{}},
         KeyCase{"CtrlMinusZooms", Ctrl("-", "Minus"), PageKey{}},
         KeyCase{"CtrlSTypesItsCode", Ctrl("s", "KeyS"), Types(19)}, KeyCase{"CtrlC", Ctrl("c", "KeyC"), Types(3)},
-        KeyCase{"CtrlShiftA", Ctrl("A", "KeyA"), Types(1)},
+        KeyCase{"CtrlShiftA", CtrlShift("A", "KeyA"), Types(1)},
         KeyCase{"CtrlCOnACyrillicLayout", Ctrl("\xD1\x81", "KeyC"), Types(3)},
         KeyCase{"CtrlDigitIsTheBrowsers", Ctrl("1", "Digit1"), PageKey{}},
         KeyCase{"AltGrTypesItsCharacter", KeyEvent{"@", "KeyQ", true, true}, Types('@')},

@@ -7,7 +7,7 @@
 import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import {
-  awaitKeyWait, canvasChanges, keyWaits, launchChromium, layoutOf, pageState, passCounts, serveSite, sleep,
+  awaitKeyWait, flashesOver, keyWaits, launchChromium, layoutOf, pageState, passCounts, serveSite, sleep,
   transcriptOf, waitForState,
 } from './browser.mjs';
 import { check, finish } from './checks.mjs';
@@ -23,9 +23,10 @@ mkdirSync(outDir, { recursive: true });
 // Calm draws a pass's picture every half second: 8 pictures in 4 s, 9 when
 // the count starts just before one. A busy machine can only make them
 // fewer, so the upper bound holds however loaded; at least 2 shows the
-// picture still moves.
+// picture still moves. Nothing flashes more often than WCAG allows.
 const CALM_LOOK_MS = 4000;
-const CALM_MOST_CHANGES = 10;
+const CALM_MOST_PICTURES = 10;
+const MOST_FLASHES = 3;
 
 const server = await serveSite(site, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
@@ -37,10 +38,12 @@ try {
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
   await page.goto(base);
-  check(await page.$eval('#calm', box => box.checked), 'with reduced motion asked for, Calm is on from the start');
+  await awaitKeyWait(page, 1);
+  check(await page.$eval('#calm', box => box.checked) && await page.$eval('#ask', ask => ask.hidden),
+        'with reduced motion asked for, Calm is on from the start, and nothing is asked');
 
   const layouts = [];
-  let passOne = null, calmChanges = -1;
+  let passOne = null, calm = null;
   for (let wait = 1; await awaitKeyWait(page, wait); ++wait) {
     layouts.push({ wait, ...(await layoutOf(page)) });
     if (wait === 1) await page.screenshot({ path: join(outDir, 'phone-opening.png') });
@@ -53,7 +56,7 @@ try {
     }
     if (wait === 5) {
       await sleep(1000);
-      calmChanges = await canvasChanges(page, CALM_LOOK_MS);
+      calm = await flashesOver(page, CALM_LOOK_MS);
       await page.screenshot({ path: join(outDir, 'phone-pass-2.png') });
     }
   }
@@ -69,9 +72,10 @@ try {
   check(counts.length === 2 && transcript === expected,
         `taps went through the whole run to the closing text, both counts reported (${counts.join(', ')})`);
   check(counts[1] > counts[0], `drawn calmly, pass 2 (${counts[1]}) still beats pass 1 (${counts[0]})`);
-  check(calmChanges >= 2 && calmChanges <= CALM_MOST_CHANGES,
-        `calm: the canvas changed ${calmChanges} times in ${CALM_LOOK_MS / 1000} s of pass 2`);
-  check(passOne && passOne.buttons.join(' ') === 'break fullscreen screenshot',
+  const calmPictures = calm && Math.round(calm.pictures * CALM_LOOK_MS / 1000);
+  check(calm && calmPictures >= 2 && calmPictures <= CALM_MOST_PICTURES && calm.flashes <= MOST_FLASHES,
+        `calm: ${calmPictures} pictures in ${CALM_LOOK_MS / 1000} s of pass 2, at most ${calm?.flashes} flashes a second`);
+  check(passOne && passOne.buttons.join(' ') === 'break screenshot fullscreen',
         `in a pass, Break takes Continue's place (${passOne?.buttons.join(', ')})`);
   check(layouts[layouts.length - 1].buttons.includes('again'), 'at the end, Run again is offered');
 
@@ -83,11 +87,11 @@ try {
   const heights = new Set(layouts.map(l => l.panel));
   check(heights.size === 1, `the page holds still as the status changes (panel heights ${[...heights].join(', ')})`);
   const graphics = layouts.find(l => l.wait === 3);
-  check(graphics && graphics.picture[0] >= 0.8 * graphics.viewport[0] && !graphics.smooth,
-        `the held picture uses the width, sharp (${graphics?.picture.join(' x ')})`);
   const text = layouts.find(l => l.wait === 1);
-  check(text && text.picture[0] >= 0.9 * text.viewport[0] && text.smooth,
-        `the text screen uses the width, smoothed below 640 pixels (${text?.picture.join(' x ')})`);
+  check(graphics && text && graphics.picture.join() === text.picture.join() &&
+        graphics.picture[0] >= 0.9 * graphics.viewport[0],
+        `the text screen and the held picture fill one box, the width's (${text?.picture.join(' x ')}, ` +
+        `${graphics?.picture.join(' x ')})`);
 
   // Run again starts afresh, at the opening text.
   await Promise.all([page.waitForNavigation(), page.tap('#again')]);

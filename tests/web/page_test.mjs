@@ -10,8 +10,9 @@ import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import {
-  awaitKeyWait, keyWaits, launchChromium, pageState, passCounts, serveSite, sleep, transcriptOf, waitForState,
+  answer, awaitKeyWait, keyWaits, launchChromium, pageState, passCounts, serveSite, sleep, transcriptOf, waitForState,
 } from './browser.mjs';
 import { check, finish } from './checks.mjs';
 
@@ -45,10 +46,50 @@ async function openingReference() {
   }
 }
 
+// ---- PNG files, read as a decoder reads them ----
+
+// A PNG's header, palette and pixels (the rows, unfiltered), from its
+// chunks; only what a paletted PNG with rows of no filter needs.
+function readPng(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const chunks = [];
+  for (let at = 8; at + 12 <= bytes.length;) {
+    const length = view.getUint32(at);
+    chunks.push({ type: bytes.subarray(at + 4, at + 8).toString('latin1'), data: bytes.subarray(at + 8, at + 8 + length) });
+    at += 12 + length;
+  }
+  const header = chunks.find(chunk => chunk.type === 'IHDR')?.data;
+  if (!header) return { chunks: chunks.map(chunk => chunk.type) };
+  const width = header.readUInt32BE(0), height = header.readUInt32BE(4);
+  const png = {
+    chunks: chunks.map(chunk => chunk.type), width, height, depth: header[8], colourType: header[9],
+    palette: Buffer.concat(chunks.filter(chunk => chunk.type === 'PLTE').map(chunk => chunk.data)),
+  };
+  const rows = inflateSync(Buffer.concat(chunks.filter(chunk => chunk.type === 'IDAT').map(chunk => chunk.data)));
+  png.filters = new Set(Array.from({ length: height }, (_, y) => rows[y * (width + 1)]));
+  png.pixels = Buffer.concat(Array.from({ length: height }, (_, y) => rows.subarray(y * (width + 1) + 1, (y + 1) * (width + 1))));
+  return png;
+}
+
+// How a PNG of the page differs from the native binary's of the same
+// screen: '' when a decoder finds the same file in them.
+function pngDifference(got, want) {
+  const a = readPng(got), b = readPng(want);
+  for (const field of ['width', 'height', 'depth', 'colourType']) {
+    if (a[field] !== b[field]) return `its ${field} is ${a[field]}, not ${b[field]}`;
+  }
+  if (a.chunks.join() !== b.chunks.join()) return `its chunks are ${a.chunks.join(' ')}, not ${b.chunks.join(' ')}`;
+  if (!a.palette.equals(b.palette)) return `its palette differs (${a.palette.length / 3} entries, not ${b.palette.length / 3})`;
+  if ([...a.filters].join() !== '0') return `its rows are filtered (${[...a.filters].join(', ')})`;
+  if (!a.pixels.equals(b.pixels)) return 'its pixels differ';
+  return '';
+}
+
 // ---- Looking at the page ----
 
 // Put into every page the test opens: a PNG (as base64) as the browser's
-// own decoder reads it, and the pixels the canvas holds, each as ImageData.
+// own decoder reads it, and the picture the page shows in its own pixels
+// (VgapolyPage.picture()), each as ImageData.
 function pageHelpers() {
   window.decodedPng = async base64 => {
     const image = new Image();
@@ -59,8 +100,8 @@ function pageHelpers() {
     return context.getImageData(0, 0, image.width, image.height);
   };
   window.canvasPixels = () => {
-    const canvas = document.getElementById('screen');
-    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const { width, height, data } = VgapolyPage.picture();
+    return new ImageData(new Uint8ClampedArray(data), width, height);
   };
 }
 
@@ -92,30 +133,59 @@ const compareWithPng = (page, png) => page.evaluate(async base64 => {
   return cells.size <= 1 ? '' : `pixels differ in ${cells.size} cells`;
 }, png.toString('base64'));
 
-// The picture as the page shows it, scaled into its box: its shape, and
-// every pixel of the canvas at its place in the box in the canvas's colour.
+// The picture as the page shows it in its box (a screenshot of the
+// canvas): 4:3, and drawn the sharp way. The canvas holds the picture in
+// whole steps of its pixels, the largest that fit the box; the browser's
+// smoothing of the rest of the way touches only the pixels' edges, so every
+// pixel of the shot away from an edge of the picture's pixels shows that
+// pixel's colour exactly, and one within a device pixel of an edge (and
+// half a pixel for where the box's edges fall) a colour between its
+// neighbours'.
+const EDGE_PIXELS = 1.5;
 const checkShown = async (page, file) => {
   const canvas = await page.$('#screen');
   const box = await canvas.boundingBox();
   const shot = await canvas.screenshot({ path: file });
-  return page.evaluate(async (base64, box) => {
+  return page.evaluate(async (base64, box, edge) => {
     const seen = await decodedPng(base64);
     const held = canvasPixels();
+    const { width, height } = document.getElementById('screen');
     const problems = [];
     if (Math.abs(box.width * 3 - box.height * 4) > 1) problems.push(`the box is ${box.width} x ${box.height}, not 4:3`);
-    if (box.width % 320 !== 0) problems.push(`the box's width ${box.width} is no whole multiple of 320`);
-    let wrong = 0;
-    for (let y = 0; y < held.height; y++) {
-      for (let x = 0; x < held.width; x++) {
-        const sx = Math.floor((x + 0.5) * seen.width / held.width);
-        const sy = Math.floor((y + 0.5) * seen.height / held.height);
-        const a = (sy * seen.width + sx) * 4, b = (y * held.width + x) * 4;
-        if ([0, 1, 2].some(c => seen.data[a + c] !== held.data[b + c])) ++wrong;
+    const across = Math.max(1, Math.floor(seen.width / held.width)), down = Math.max(1, Math.floor(seen.height / held.height));
+    if (width !== held.width * across || height !== held.height * down) {
+      problems.push(`the canvas is ${width} x ${height}, not ${held.width} x ${held.height} in steps of ${across} x ${down}`);
+    }
+    const scaleX = seen.width / held.width, scaleY = seen.height / held.height;
+    const at = (x, y) => (Math.min(Math.max(y, 0), held.height - 1) * held.width + Math.min(Math.max(x, 0), held.width - 1)) * 4;
+    let blurred = 0, first = '';
+    for (let y = 0; y < seen.height; y++) {
+      const v = (y + 0.5) / scaleY, row = Math.min(Math.floor(v), held.height - 1);
+      const nearRow = Math.min(v - row, row + 1 - v) * scaleY <= edge;
+      for (let x = 0; x < seen.width; x++) {
+        const u = (x + 0.5) / scaleX, column = Math.min(Math.floor(u), held.width - 1);
+        const nearColumn = Math.min(u - column, column + 1 - u) * scaleX <= edge;
+        const shown = (y * seen.width + x) * 4;
+        for (let c = 0; c < 3; c++) {
+          let low = 255, high = 0;
+          for (let dy = nearRow ? -1 : 0; dy <= (nearRow ? 1 : 0); dy++) {
+            for (let dx = nearColumn ? -1 : 0; dx <= (nearColumn ? 1 : 0); dx++) {
+              const value = held.data[at(column + dx, row + dy) + c];
+              low = Math.min(low, value);
+              high = Math.max(high, value);
+            }
+          }
+          const slack = nearRow || nearColumn ? 2 : 0;
+          if (seen.data[shown + c] < low - slack || seen.data[shown + c] > high + slack) {
+            if (blurred++ === 0) first = ` first at (${x}, ${y}), of the picture's pixel (${column}, ${row})`;
+            break;
+          }
+        }
       }
     }
-    if (wrong) problems.push(`${wrong} pixels of the canvas show in other colours`);
+    if (blurred) problems.push(`${blurred} pixels of the box show colours their picture's pixels do not have${first}`);
     return problems.join('; ');
-  }, shot.toString('base64'), box);
+  }, shot.toString('base64'), box, EDGE_PIXELS);
 };
 
 const pressCtrlC = async page => {
@@ -166,8 +236,9 @@ try {
   {
     const page = await newPage();
     await page.goto(base);
-    await page.focus('#screen');
     await awaitKeyWait(page, 1);
+    await answer(page, 'full');
+    await page.focus('#screen');
     await page.keyboard.press('ArrowUp');
     await sleep(1500);
     const look = await canvasLook(page);
@@ -179,10 +250,10 @@ try {
       const box = document.getElementById('screen').getBoundingClientRect();
       return { full: document.fullscreenElement?.id ?? '', room: [room.width, room.height], box: [box.width, box.height] };
     });
-    // The largest whole multiple of 320 x 240 that fits.
+    // The largest 4:3 box that fits, to the pixel.
     const fits = ({ room, box }) => {
-      const scale = Math.floor(Math.min(room[0] / 320, room[1] / 240));
-      return box[0] === 320 * scale && box[1] === 240 * scale;
+      const width = Math.min(room[0], room[1] * 4 / 3);
+      return Math.abs(box[0] - width) <= 1 && Math.abs(box[1] - width * 3 / 4) <= 1;
     };
     const before = await placed();
     await page.click('#fullscreen');
@@ -190,7 +261,7 @@ try {
     const full = await placed();
     check(fits(before) && full.full === 'monitor' && fits(full) && full.box[0] > before.box[0],
           `full screen: the picture goes from ${before.box.join(' x ')} to ${full.box.join(' x ')}, ` +
-          `the largest 4:3 box in whole steps in ${full.room.join(' x ')}`);
+          `the largest 4:3 box in ${full.room.join(' x ')}`);
 
     await page.focus('#screen');
     const pressed = Date.now();
@@ -228,11 +299,20 @@ try {
     const saved = [];
     const looks = {};
     for (let wait = 1; await awaitKeyWait(page, wait); ++wait) {
+      if (wait === 1) await answer(page, 'full');
       looks[wait] = await canvasLook(page);
       if (wait === 1) {
         const difference = await compareWithPng(page, reference);
         check(difference === '', `the opening text on the canvas is the native binary's picture of it ${difference}`);
         await page.screenshot({ path: join(outDir, 'page-opening.png') });
+        // F12 saves the screen as the native binary saves it.
+        const before = readdirSync(downloads);
+        await page.keyboard.press('F12');
+        const opening = await nextDownload(downloads, before);
+        saved.push(opening);
+        const same = opening ? pngDifference(readFileSync(opening), reference) : 'there is no file';
+        const bytes = opening && readFileSync(opening).equals(reference) ? 'byte for byte' : 'compressed otherwise';
+        check(same === '', `F12 on the opening text saves the native binary's PNG of it (${same || bytes})`);
       }
       if (wait === 3 || wait === 6) {
         // A held picture: the screenshot button saves it, and the page
@@ -277,30 +357,34 @@ try {
     check(counts[1] > counts[0], `pass 2 (${counts[1]}) beats pass 1 (${counts[0]})`);
 
     // The saved screenshots are named as the commands name theirs, and hold
-    // the triangles the counts say were drawn.
+    // the triangles the counts say were drawn: paletted, index for index.
     const replays = [['1', String(counts[0])], ['2', String(counts[0]), String(counts[1])]];
     replays.forEach((args, i) => {
-      let ok = Boolean(saved[i]);
+      const file = saved[i + 1];
+      const png = file ? readPng(readFileSync(file)) : {};
+      let ok = png.colourType === 3 && png.depth === 8 && png.palette.length === 768;
       try {
-        if (ok) execFileSync(replay, [...args, saved[i]], { stdio: ['ignore', 'ignore', 'inherit'] });
+        if (ok) execFileSync(replay, [...args, file], { stdio: ['ignore', 'ignore', 'inherit'] });
       } catch {
         ok = false;
       }
-      check(ok, `pass ${i + 1}'s screenshot is its ${args[args.length - 1]} triangles in the DAC's colours`);
+      check(ok, `pass ${i + 1}'s screenshot is its ${args[args.length - 1]} triangles' colour indexes and the DAC's 256 colours`);
     });
     const names = saved.map(file => file && basename(file));
-    check(names.join(' ') === 'vgapoly-0001.png vgapoly-0002.png', `the screenshots are ${names.join(' and ')}`);
+    check(names.join(' ') === 'vgapoly-0001.png vgapoly-0002.png vgapoly-0003.png', `the screenshots are ${names.join(', ')}`);
     check(await page.evaluate(() => document.body.dataset.disturbedPasses) === undefined,
           'a run in plain view has no pass said to be disturbed');
 
-    // The files came gzipped, the script and the wasm asked for early.
+    // One script, the wasm asked for early, both gzipped.
     const loads = await page.evaluate(() => performance.getEntriesByType('resource')
-      .filter(entry => /\/vgapoly\.(js|wasm)$/.test(entry.name))
-      .map(entry => ({ name: entry.name.replace(/.*\//, ''), sent: entry.encodedBodySize, size: entry.decodedBodySize })));
-    check(loads.length === 2 && loads.every(load => load.sent > 0 && load.sent < 0.6 * load.size),
-          `the script and the wasm arrive gzipped ${loads.map(l => `${l.name} ${l.sent} of ${l.size}`).join(', ')}`);
+      .filter(entry => ['script', 'link', 'fetch', 'other'].includes(entry.initiatorType) && !/\.css$/.test(entry.name))
+      .map(entry => ({ name: entry.name.replace(/.*\//, ''), kind: entry.initiatorType, sent: entry.encodedBodySize,
+                       size: entry.decodedBodySize })));
+    check(loads.map(load => load.name).sort().join(' ') === 'vgapoly.js vgapoly.wasm' &&
+          loads.every(load => load.sent > 0 && load.sent < 0.6 * load.size),
+          `one script and the wasm, gzipped: ${loads.map(l => `${l.name} (${l.kind}) ${l.sent} of ${l.size}`).join(', ')}`);
     const hints = await page.$$eval('link[rel=preload]', links => links.map(link => link.getAttribute('href')));
-    check(hints.join(' ') === 'vgapoly.js vgapoly.wasm', `preload hints for ${hints.join(' and ')}`);
+    check(hints.join(' ') === 'vgapoly.wasm', `a preload hint for ${hints.join(' and ')}`);
     await page.close();
   }
   check(complaints.length === 0, `nothing on the browser's console but the program's text ${complaints.join('; ')}`);

@@ -33,7 +33,7 @@ check(wrong.length === 0, `Accept-Encoding read as it means ${JSON.stringify(wro
 const server = await serveSite(site, 0);
 const { port } = server.address();
 try {
-  for (const [file, type] of [['vgapoly.wasm', 'application/wasm'], ['page.js', 'text/javascript; charset=utf-8'],
+  for (const [file, type] of [['vgapoly.wasm', 'application/wasm'], ['vgapoly.js', 'text/javascript; charset=utf-8'],
                               ['index.html', 'text/html; charset=utf-8']]) {
     const original = readFileSync(join(site, file));
     const zipped = await get(port, `/${file}`, { 'Accept-Encoding': 'gzip, deflate, br' });
@@ -45,7 +45,7 @@ try {
     check(plain.status === 200 && plain.headers['content-encoding'] === undefined && plain.body.equals(original) &&
           plain.headers['content-type'] === type, `${file} goes as it is to one that does not`);
   }
-  const gz = await get(port, '/page.js.gz', { 'Accept-Encoding': 'gzip' });
+  const gz = await get(port, '/vgapoly.js.gz', { 'Accept-Encoding': 'gzip' });
   check(gz.status === 200 && gz.headers['content-type'] === 'application/gzip' && !gz.headers['content-encoding'],
         'a .gz asked for by name is itself, a gzip file');
   const outside = await get(port, '/%2e%2e/%2e%2e/etc/passwd.gz', { 'Accept-Encoding': 'gzip' });

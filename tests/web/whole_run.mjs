@@ -18,17 +18,17 @@ export function builtSite(file) {
 }
 
 // Runs the page `file` of `site` to its end, served on the loopback to a
-// browser of its own at 1280 x 1000: `atWait(page, n)` runs at the n-th key
-// wait, once its title has been kept, as runToEnd's `atWait(n)`. Then
-// `look({ page, transcript, titles })` makes the test's own checks, and every
-// run is held to the same end: the page says the program has ended, and
-// nothing went wrong on it.
-export async function checkWholeRun(site, file, atWait, look) {
+// browser of its own (at 1280 x 1000 unless `viewport` says otherwise):
+// `atWait(page, n)` runs at the n-th key wait, once its title has been
+// kept, as runToEnd's `atWait(n)`. Then `look({ page, transcript, titles })`
+// makes the test's own checks, and every run is held to the same end: the
+// page says the program has ended, and nothing went wrong on it.
+export async function checkWholeRun(site, file, atWait, look, { viewport = { width: 1280, height: 1000 } } = {}) {
   const server = await serveSite(site, 0);
   const browser = await launchChromium();
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 1000 });
+    await page.setViewport(viewport);
     const errors = [];
     page.on('pageerror', error => errors.push(error.message));
     const titles = new Set();
