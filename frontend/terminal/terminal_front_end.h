@@ -36,6 +36,11 @@ class TerminalFrontEnd final : public FrontEnd {
   TerminalHold hold_;
   KeyReader keys_;
   TerminalRenderer renderer_;
+  // Gives the shell the terminal for now: its screen, and with
+  // `restore_mode` the mode it had (else the mode it has set meanwhile
+  // stays). Under the hold's lock.
+  void Lend(bool restore_mode);
+
   bool stop_begun_ = false;  // the program's thread only
 };
 
