@@ -7,7 +7,8 @@
 # else through sudo, else it prints the one command to run.
 set -euo pipefail
 
-build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-dev)
+# The window asks a Wayland compositor for its seat itself, with libwayland-client.
+build=(cmake make g++ pkg-config libsdl2-dev libwayland-dev libchafa-dev libglib2.0-dev libpng-dev)
 # CPack finds the package's dependencies with dpkg-shlibdeps, and its binaries with file.
 package=(dpkg-dev file)
 # The tests build the package too and check it with lintian; the manual pages
