@@ -27,12 +27,15 @@ namespace {
 constexpr auto LAST_WRITE_TIME = std::chrono::seconds(1);
 
 // Leaves the terminal as the shell expects it: attributes reset, cursor
-// shown, back from the alternate screen.
-constexpr char RESTORE[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// shown, back from the alternate screen. The alternate screen is cleared
+// first: a terminal resized while it was up may carry some of its rows
+// over to the main screen as it leaves it (tmux does), and the picture's
+// would stay above the shell's prompt.
+constexpr char RESTORE[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 // Ends whatever a write cut short: a string (a sixel or kitty image) by its
 // terminator, an escape sequence or a UTF-8 character by the escape itself.
 constexpr char CLOSE_SEQUENCE[] = "\x1b\\";
-constexpr char EMERGENCY_RESTORE[] = "\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char EMERGENCY_RESTORE[] = "\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 constexpr char TAKE_SCREEN[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 
 // The bytes that give the shell its screen back, appended to `out`.
