@@ -41,8 +41,7 @@ sigset_t BlockedSignals() {
 // process may send (fatal.h hands them over).
 sigset_t WatchedSignals() {
   sigset_t set = BlockedSignals();
-  sigaddset(&set, SIGTRAP);
-  sigaddset(&set, SIGSYS);
+  for (const int signo : FatalSignals()) sigaddset(&set, signo);
   return set;
 }
 

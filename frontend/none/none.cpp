@@ -41,8 +41,9 @@ class NoneFrontEnd final : public FrontEnd {
     started_ = true;
     lock.unlock();
     // Someone at a terminal whose output goes elsewhere sees nothing of the
-    // run, and would take the silence for a hang.
-    if (terminal && !isatty(out_fd_)) {
+    // run, and would take the silence for a hang. Output that goes nowhere
+    // (closed) has its own word, at the first text.
+    if (terminal && !isatty(out_fd_) && !Closed(out_fd_)) {
       Notice(
           "standard output is not a terminal, so nothing is drawn here; the text goes there, and each "
           "pause waits for a key on this terminal (Ctrl+C ends the run)");

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "frontend/frontend.h"
+#include "frontend/io/transcript.h"
 #include "frontend/terminal/terminal_front_end.h"
 
 namespace frontend {
@@ -43,7 +44,7 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
   const bool in_terminal = isatty(STDIN_FILENO);
   const bool out_terminal = isatty(STDOUT_FILENO);
   if (!out_terminal) {
-    why_not = "standard output is not a terminal";
+    why_not = Closed(STDOUT_FILENO) ? "standard output is closed" : "standard output is not a terminal";
     return nullptr;
   }
   // Without a terminal type, or with the one that says the terminal can
