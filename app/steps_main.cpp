@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
       "triangle, F FillPolygon and FillPolygonFast side by side, Escape the closing text.\n"
       "The options change only how the emulated PC is shown, never what it draws.\n",
       StepsMain,
+      true,  // the captions and EdgeTable's entries are read on the screen
   };
   return app::RunCommand(program, argc, argv);
 }

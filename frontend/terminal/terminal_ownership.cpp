@@ -54,6 +54,7 @@ void GiveBackScreen(TerminalWriter& writer, const TerminalPicture& picture, std:
 void TerminalFrontEnd::Start(pc::Machine& machine) {
   machine_ = &machine;
   TerminalPicture& picture = renderer_.NewPicture();
+  picture.text_to_read = text_to_read_;
   writer_.Open(machine);
   // Started in the background (vgapoly &), the job waits, stopped, until
   // the shell brings it to the foreground, as a full-screen program should:
