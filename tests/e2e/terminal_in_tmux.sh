@@ -13,14 +13,22 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/tmux_lib.sh"
 program=$bin
 
+# The program in the session's pane with no display server (and WORDS
+# before it: TERM=...), at the first pass's title once its picture is up.
+at_title() {  # at_title WHAT [WORDS...]
+  local what=$1
+  shift
+  bin="env -u DISPLAY -u WAYLAND_DISPLAY $* $program"
+  run_program --display=terminal
+  wait_for '^Take a look\.\.\.\.\.$' 10 || die "$what: no opening text"
+  tm send-keys -t "$session" x
+  wait_for_picture 10 || die "$what: no picture at the title"
+}
+
 # TERM as the terminal outside would have set it, TMUX as tmux sets it.
 symbols_under() {  # symbols_under TERM
   start_session 90 30
-  bin="env -u DISPLAY -u WAYLAND_DISPLAY TERM=$1 $program"
-  run_program --display=terminal
-  wait_for '^Take a look\.\.\.\.\.$' 10 || die "TERM=$1: no opening text"
-  tm send-keys -t "$session" x
-  wait_for_picture 10 || die "TERM=$1 in tmux: no picture in symbols at the title"
+  at_title "TERM=$1 in tmux" "TERM=$1"
   tm send-keys -t "$session" C-c
   check_restored "TERM=$1 in tmux" 130
 }
@@ -34,11 +42,7 @@ picture_row() { [ "$(last_line | grep -oP '[\x{2580}-\x{259F}]' | wc -l)" -ge 10
 report_over_the_picture() {
   start_session 80 24
   tm send-keys -t "$session" "cd $work/$session.shots" Enter
-  bin="env -u DISPLAY -u WAYLAND_DISPLAY $program"
-  run_program --display=terminal
-  wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
-  tm send-keys -t "$session" x
-  wait_for_picture 10 || die "no picture at the title"
+  at_title "F12 at 80 x 24"
   # The pass: its triangles soon reach the bottom row.
   tm send-keys -t "$session" x
   until_ok 5 picture_row || die "the picture does not take the last row at 80 x 24: $(last_line)"
@@ -58,11 +62,7 @@ report_over_the_picture() {
 # leaves it at another size than it came: the program clears it first.
 resized_mid_run() {
   start_session 80 24
-  bin="env -u DISPLAY -u WAYLAND_DISPLAY $program"
-  run_program --display=terminal
-  wait_for '^Take a look\.\.\.\.\.$' 10 || die "no opening text"
-  tm send-keys -t "$session" x
-  wait_for_picture 10 || die "no picture at the title"
+  at_title "resized"
   tm send-keys -t "$session" x
   tm resize-window -t "$session" -x 200 -y 61
   # Drawn again at the new size: a picture row wider than the old pane.
