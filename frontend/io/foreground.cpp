@@ -42,7 +42,7 @@ bool AwaitForeground(std::initializer_list<int> fds, const std::function<bool()>
     return true;
   };
   for (int looks = 0; !in_foreground(); ++looks) {
-    if (give_up() || g_cannot_stop.load()) return false;
+    if (give_up() || !CanStop()) return false;
     if (looks % LOOKS_BEFORE_ASKING_AGAIN == 0) AskToStop();
     std::this_thread::sleep_for(LOOK);
   }
@@ -50,5 +50,7 @@ bool AwaitForeground(std::initializer_list<int> fds, const std::function<bool()>
 }
 
 void CannotStop() { g_cannot_stop.store(true); }
+
+bool CanStop() { return !g_cannot_stop.load(); }
 
 }  // namespace frontend

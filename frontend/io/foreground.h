@@ -41,5 +41,7 @@ bool AwaitForeground(std::initializer_list<int> fds, const std::function<bool()>
 // For the host's signal thread: a stop asked for did not stop the process,
 // since its group is orphaned; AwaitForeground gives up from now on.
 void CannotStop();
+// False once that has happened: the terminal is not to be had by waiting.
+bool CanStop();
 
 }  // namespace frontend

@@ -71,7 +71,7 @@ bool KeySource::Take(int ready, short input_revents, short room_revents) {
   }
   if (!open_) return true;
   if (background_) {
-    background_ = !InForeground(fd_);
+    background_ = !InForeground(fd_) && CanStop();
     if (background_ && ++looks_ % LOOKS_BEFORE_ASKING_AGAIN == 0) AskToStop(true);
     return true;
   }
@@ -82,7 +82,9 @@ bool KeySource::Take(int ready, short input_revents, short room_revents) {
     return true;
   }
   if (input_revents == 0) return true;
-  if (terminal_ && !InForeground(fd_)) {
+  // In an orphaned group, which no shell will bring back, the read says why
+  // the terminal is not to be had.
+  if (terminal_ && !InForeground(fd_) && CanStop()) {
     InBackground();
     return true;
   }
@@ -90,7 +92,7 @@ bool KeySource::Take(int ready, short input_revents, short room_revents) {
   if (!(input_revents & POLLNVAL)) n = read(fd_, read_.bytes, sizeof read_.bytes);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   // Sent to the background between the look and the read.
-  if (n < 0 && errno == EIO && terminal_ && !InForeground(fd_)) {
+  if (n < 0 && errno == EIO && terminal_ && !InForeground(fd_) && CanStop()) {
     InBackground();
     return true;
   }

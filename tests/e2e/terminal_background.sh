@@ -9,7 +9,9 @@
 # -HUP %1 continue the job after the signal; SIGINT waits, as it does for
 # any stopped job, for the job to be continued) and leaves the terminal as
 # it was (tmux_lib.sh: check_restored). Brought to the foreground instead,
-# it runs as if started there. The cases go side by side.
+# it runs as if started there. And a job in the background of a group no
+# shell is left to bring back (an orphaned one), which no stop can wait in,
+# says so and ends (141), the terminal untouched. The cases go side by side.
 #   terminal_background.sh VGAPOLY VGAPOLY_STEPS
 set -u
 bin=$1
@@ -107,8 +109,21 @@ brought_to_foreground() {
   check_restored "started with &, then fg and Ctrl+C" 130
 }
 
+# bash -c with job control starts the job in a group of its own and leaves
+# at once: the group is orphaned. A subshell in it records the status.
+orphaned() {
+  local f="$work/$session"
+  start_session 90 30
+  tm send-keys -t "$session" "clear; stty -a >$f.before; bash -c 'set -m; (exec 2>$f.err; $bin --display=terminal; \
+echo \$? >$f.status) &'; until [ -s $f.status ]; do sleep 0.1; done; stty -a >$f.after" Enter
+  until_ok 10 test -s "$f.after" || die "orphaned: the run did not end"
+  [ "$(cat "$f.err")" = "vgapoly: the terminal is another job's, and no shell is left to bring this one to the foreground" ] ||
+    fail "orphaned: said: $(cat "$f.err")"
+  check_restored "orphaned" 141
+}
+
 run_scenarios "started_in_background terminal" "started_in_background log" "started_in_background steps" \
-  "sent_to_background Ctrl+Z" "sent_to_background SIGSTOP" brought_to_foreground
+  "sent_to_background Ctrl+Z" "sent_to_background SIGSTOP" brought_to_foreground orphaned
 
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"
