@@ -111,13 +111,8 @@ bool TextCell(const pc::ScreenState& screen, int column, int row, Shape& glyph, 
   return false;
 }
 
-}  // namespace
-
-TextReadBack ReadBack(const pc::ScreenState& screen, const TermSize& size) {
-  TerminalPicture picture;
-  picture.pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
-  picture.canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
-  picture.Fit(size);
+// One screen, drawn on `picture`'s canvas and read back, into `result`.
+void ReadBackOne(TerminalPicture& picture, const pc::ScreenState& screen, TextReadBack& result) {
   std::string out;
   picture.Picture(screen, out);
 
@@ -142,7 +137,6 @@ TextReadBack ReadBack(const pc::ScreenState& screen, const TermSize& size) {
   const auto colour_of = [&palette](std::uint8_t index) {
     return Colour{double(palette[index].red), double(palette[index].green), double(palette[index].blue)};
   };
-  TextReadBack result;
   for (int row = 0; row < TEXT_ROWS; ++row) {
     for (int column = 0; column < TEXT_COLUMNS; ++column) {
       Shape glyph;
@@ -196,6 +190,17 @@ TextReadBack ReadBack(const pc::ScreenState& screen, const TermSize& size) {
       if (nearest == glyph) ++result.read;
     }
   }
+}
+
+}  // namespace
+
+TextReadBack ReadBack(const std::vector<pc::ScreenState>& screens, const TermSize& size) {
+  TerminalPicture picture;
+  picture.pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
+  picture.canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+  picture.Fit(size);
+  TextReadBack result;
+  for (const pc::ScreenState& screen : screens) ReadBackOne(picture, screen, result);
   return result;
 }
 

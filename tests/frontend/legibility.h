@@ -13,6 +13,8 @@
 // colour against its background's, and matched to the nearest glyph of the
 // font. A cell is read when that glyph is its own.
 
+#include <vector>
+
 #include "frontend/terminal/terminal_query.h"
 #include "pc/screen_state.h"
 
@@ -23,7 +25,8 @@ struct TextReadBack {
   int read = 0;   // of them, read back as their own glyph
 };
 
-// `screen` (mode 13h) drawn in symbols on a terminal of `size`, read back.
-TextReadBack ReadBack(const pc::ScreenState& screen, const TermSize& size);
+// `screens` (of mode 13h) drawn in symbols on a terminal of `size`, read
+// back, all counted together.
+TextReadBack ReadBack(const std::vector<pc::ScreenState>& screens, const TermSize& size);
 
 }  // namespace frontend

@@ -41,12 +41,7 @@ class StepsScreens : public pc::Host {
 TermSize Rows(int rows) { return {4 * rows, rows}; }
 
 double ShareRead(const std::vector<pc::ScreenState>& screens, int rows) {
-  TextReadBack all;
-  for (const pc::ScreenState& screen : screens) {
-    const TextReadBack one = ReadBack(screen, Rows(rows));
-    all.cells += one.cells;
-    all.read += one.read;
-  }
+  const TextReadBack all = ReadBack(screens, Rows(rows));
   return double(all.read) / all.cells;
 }
 
