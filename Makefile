@@ -18,6 +18,11 @@
 #   make web-bench  pass 2 in headless Chromium against the native binary's, side by side, and
 #               against the page's own run with nothing drawn (WEB_BENCH_ROUNDS rounds, 5)
 
+# Make's words on the directories it enters, from every make below this one
+# (CMake's build runs make again, three levels down), would be most of what
+# make test says.
+MAKEFLAGS += --no-print-directory
+
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
@@ -49,7 +54,7 @@ toolkit: deps
 
 steps: deps
 	@scripts/build-quietly.sh vgapoly-steps vgapoly-steps
-	@./build/release/app/vgapoly-steps $(ARGS)
+	@scripts/run-program.sh ./build/release/app/vgapoly-steps $(ARGS)
 
 # The manifest keeps every path as written, DESTDIR included, so that
 # uninstall removes exactly what install put in place.

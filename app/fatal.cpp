@@ -15,7 +15,7 @@ namespace {
 
 frontend::FrontEnd* volatile g_front_end = nullptr;
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
-// Where SIGTRAP and SIGSYS from another process go; none until it is set.
+// Where the faults sent by another process go; none until it is set.
 pthread_t g_outside_faults_thread;
 volatile sig_atomic_t g_hand_outside_faults = 0;
 struct sigaction g_previous[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
@@ -58,7 +58,7 @@ bool FromOutside(const siginfo_t* info) {
 }
 
 void OnFatalSignal(int signo, siginfo_t* info, void*) {
-  if ((signo == SIGTRAP || signo == SIGSYS) && g_hand_outside_faults && FromOutside(info)) {
+  if (g_hand_outside_faults && FromOutside(info)) {
     pthread_kill(g_outside_faults_thread, signo);
     return;
   }

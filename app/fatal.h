@@ -5,11 +5,12 @@
 // standard error says what ended the program, then the fault takes its
 // course (the default, or a sanitizer's report), so the shell sees 128 + n.
 //
-// SIGTRAP and SIGSYS are faults when the kernel raises them for our own code
-// (a breakpoint instruction, as a library's fatal error makes; a system call
-// refused) or when we raise them ourselves. Sent by another process (kill
-// -TRAP) they only ask the program to end, and are handed to the signal
-// thread (signals.h), which takes them as it takes SIGTERM.
+// Each of them is a fault when the kernel raises it for our own code (a
+// bad address, a breakpoint instruction as a library's fatal error makes, a
+// system call refused) or when we raise it ourselves (abort). Sent by
+// another process (kill -SEGV, kill -TRAP) it only asks the program to end,
+// no fault having happened: it is handed to the signal thread (signals.h),
+// which takes it as it takes SIGTERM, and nothing is said of a fault.
 
 #include <pthread.h>
 
@@ -26,8 +27,8 @@ std::span<const int> FatalSignals();
 // Installs the handlers; `program` names the command in the line they leave.
 void InstallFatalHandlers(const char* program);
 
-// The thread that SIGTRAP and SIGSYS from another process are handed to.
-// It must have them blocked, and wait for them.
+// The thread that these signals from another process are handed to. It
+// must have them blocked, and wait for them.
 void HandFaultsFromOutsideTo(pthread_t thread);
 
 // The front end a fatal fault must restore (nullptr for none); set it

@@ -119,6 +119,11 @@ std::string TakeCalm(const std::string&, Settings& settings) {
   return {};
 }
 
+std::string TakeKeysFromWindow(const std::string&, Settings& settings) {
+  settings.front_end.keys_from_window = true;
+  return {};
+}
+
 std::string TakeHelp(const std::string&, Settings& settings) {
   settings.help = true;
   return {};
@@ -143,6 +148,11 @@ const Option OPTIONS[] = {
      "in the window and the terminal: draw a moving picture about twice a second, not at every frame, for "
      "anyone whom rapid flashing troubles; the program runs as fast as ever",
      nullptr, TakeCalm},
+    {"--keys-from-window", nullptr, nullptr,
+     "in the window: take keys from the window alone, never from standard input, and keep the final "
+     "screen up until one, as when started from a terminal; for a desktop's menu, which starts programs "
+     "with nothing on standard input",
+     nullptr, TakeKeysFromWindow},
     {"--capture", nullptr, "DIR",
      "save a PNG of every screen into DIR, one at each key wait and one of the final screen, numbered in "
      "order: DIR/01.png, DIR/02.png, ... DIR/99.png, DIR/100.png, ...",

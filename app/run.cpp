@@ -78,6 +78,7 @@ int RunCommand(const frontend::Program& program, int argc, char** argv, std::spa
 
   Settings settings;
   settings.front_end.program = program.name;
+  settings.front_end.text_to_read = program.text_to_read;
   frontend::SetCommandName(program.name);
   const std::string usage_error =
       ParseArguments(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0), settings, own);

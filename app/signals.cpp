@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/fatal.h"
+#include "frontend/io/foreground.h"
 #include "pc/exit_status.h"
 
 namespace app {
@@ -27,11 +28,12 @@ constexpr int NOT_ENDING[] = {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGSTOP, SIGTS
 // for its last bytes.
 constexpr auto GRACE = std::chrono::seconds(2);
 
-// Blocked in every thread: the ending signals, and the two of the stop.
+// Blocked in every thread: the ending signals, the two of the stop, and
+// the terminal's two for a job in the background, so that no call on the
+// terminal is ever stopped halfway (frontend/io/foreground.h).
 sigset_t BlockedSignals() {
   sigset_t set = EndingSignals();
-  sigaddset(&set, SIGTSTP);
-  sigaddset(&set, SIGCONT);
+  for (const int signo : {SIGTSTP, SIGCONT, SIGTTOU, SIGTTIN}) sigaddset(&set, signo);
   return set;
 }
 
@@ -39,8 +41,7 @@ sigset_t BlockedSignals() {
 // process may send (fatal.h hands them over).
 sigset_t WatchedSignals() {
   sigset_t set = BlockedSignals();
-  sigaddset(&set, SIGTRAP);
-  sigaddset(&set, SIGSYS);
+  for (const int signo : FatalSignals()) sigaddset(&set, signo);
   return set;
 }
 
@@ -51,6 +52,14 @@ std::mutex g_mutex;
 frontend::FrontEnd* g_front_end = nullptr;
 pc::Machine* g_machine = nullptr;
 std::atomic<bool> g_running{false};
+
+bool EndingSignalPending() {
+  const sigset_t ending = EndingSignals();
+  sigset_t pending;
+  sigpending(&pending);
+  sigandset(&pending, &pending, &ending);
+  return !sigisemptyset(&pending);
+}
 
 // No orderly way out is left (or there is none yet): the front end's
 // emergency restore, then the end, with the status of the first signal.
@@ -70,15 +79,11 @@ void End(int signo) {
   // The program's thread ends at its next call into the machine and
   // restores the terminal. A second ending signal meanwhile insists: every
   // thread blocks them, so it waits, pending, to be seen here.
-  const sigset_t ending = EndingSignals();
   const auto deadline = std::chrono::steady_clock::now() + GRACE;
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!g_running.load()) return;
-    sigset_t pending;
-    sigpending(&pending);
-    sigandset(&pending, &pending, &ending);
-    if (!sigisemptyset(&pending)) break;
+    if (EndingSignalPending()) break;
   }
   std::lock_guard lock(g_mutex);
   if (g_running.load()) EndNow();
@@ -89,29 +94,63 @@ void Resume() {
   if (g_front_end) g_front_end->Resume();
 }
 
+// Stops the process with `signo` at its default, here, the one thread that
+// has it unblocked; with `whole_job` the rest of the job (a make around us)
+// as well. True if it stopped: it has been continued since, and SIGCONT
+// waits, pending, to be taken. A signal sent meanwhile waits, pending, as
+// it would for any stopped program, until the job is continued: kill %1
+// continues it after its SIGTERM or SIGHUP, and fg or bg after any.
+bool StopWith(int signo, bool whole_job) {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signo);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  if (whole_job) {
+    kill(0, signo);
+  } else {
+    raise(signo);
+  }
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGCONT);
+}
+
 // SIGTSTP: the terminal given back, then the stop itself. Our own Ctrl+Z
-// (the key reader's, in raw mode) stops the whole job, as the terminal would
-// in cooked mode; a SIGTSTP from elsewhere stops this process.
-void Suspend(const siginfo_t& info) {
+// (`ours`: the key reader's, in raw mode) stops the whole job, as the
+// terminal would in cooked mode; a SIGTSTP from elsewhere stops this
+// process, and so does a SIGTTOU or SIGTTIN from elsewhere (`signo`).
+void Suspend(int signo, bool ours) {
   {
     std::lock_guard lock(g_mutex);
     if (g_front_end) g_front_end->Suspend();
   }
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
-  if (info.si_code == SI_USER && info.si_pid == getpid()) {
-    kill(0, SIGTSTP);
-  } else {
-    raise(SIGTSTP);
-  }
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   // Going on. After a stop SIGCONT is pending, and resumes; a process
   // group with no shell to bring it back is not stopped at all, and must
   // not be left without its terminal.
-  sigset_t pending;
-  if (sigpending(&pending) == 0 && !sigismember(&pending, SIGCONT)) Resume();
+  if (!StopWith(signo, ours)) Resume();
+}
+
+// SIGTTOU or SIGTTIN of our own: a front end found the job in the
+// background where it needs the terminal (frontend/io/foreground.h). The
+// job is stopped, as the terminal would have stopped it, and stopped again
+// each time it is continued still in the background (bg), until the shell
+// gives it the terminal (fg). A signal that ends the program comes first:
+// one pending is taken next instead, and once one has been taken, or the
+// front end has stopped, nothing more waits for the terminal.
+void StopForTerminal(int signo) {
+  while (!frontend::JobInForeground()) {
+    {
+      std::lock_guard lock(g_mutex);
+      if (g_front_end == nullptr || g_signal_status.load() != 0) return;
+    }
+    if (EndingSignalPending()) return;
+    if (!StopWith(signo, true)) {
+      // An orphaned process group: the stop does nothing, and no shell is
+      // left to bring the job to the foreground.
+      frontend::CannotStop();
+      return;
+    }
+  }
 }
 
 void Watch() {
@@ -121,8 +160,13 @@ void Watch() {
     siginfo_t info{};
     const int signo = sigwaitinfo(&watched, &info);
     if (signo < 0) continue;
-    if (signo == SIGTSTP) {
-      Suspend(info);
+    // Sent by this process itself: Ctrl+Z read in raw mode, or a stop a
+    // front end asks for (frontend/io/foreground.h).
+    const bool ours = info.si_code == SI_USER && info.si_pid == getpid();
+    if (signo == SIGTSTP || ((signo == SIGTTOU || signo == SIGTTIN) && !ours)) {
+      Suspend(signo, signo == SIGTSTP && ours);
+    } else if (signo == SIGTTOU || signo == SIGTTIN) {
+      StopForTerminal(signo);
     } else if (signo == SIGCONT) {
       Resume();
     } else {

@@ -9,7 +9,11 @@
 // process with the same status. Before the program runs (while a front end
 // starts) and after it has ended, one ends the process at once, after the
 // emergency restore. SIGTSTP (Ctrl+Z) gives the terminal back and stops the
-// process; SIGCONT takes it again. The faults are fatal.h's.
+// process; SIGCONT takes it again. SIGTTOU and SIGTTIN are blocked as well,
+// so that the terminal never stops the process in the middle of a call: a
+// front end that needs the terminal while its job is in the background asks
+// for that stop instead (frontend/io/foreground.h), and this thread makes it
+// unless an ending signal has come first. The faults are fatal.h's.
 
 #include <signal.h>
 
@@ -26,9 +30,10 @@ namespace app {
 // blocks it: the failed write says it, where we write.
 sigset_t EndingSignals();
 
-// Installs the fatal handlers, blocks the signals above (and SIGTSTP and
-// SIGCONT) in the calling thread, whose mask every later thread inherits,
-// and starts the signal thread. Call it first, before any other thread.
+// Installs the fatal handlers, blocks the signals above (and SIGTSTP,
+// SIGCONT, SIGTTOU and SIGTTIN) in the calling thread, whose mask every
+// later thread inherits, and starts the signal thread. Call it first,
+// before any other thread.
 // `program` names the command in the line a fatal fault leaves.
 void TakeSignals(const char* program);
 

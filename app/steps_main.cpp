@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
       "The options change only how the emulated PC is shown, never what it draws;\n"
       "--corners changes only which polygon comes first.\n",
       Steps,
+      true,  // the captions and EdgeTable's entries are read on the screen
   };
   return app::RunCommand(program, argc, argv, OWN_OPTIONS);
 }

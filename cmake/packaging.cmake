@@ -1,8 +1,10 @@
 # Installing vgapoly as any other program is installed, and its Debian
 # package. `cmake --install` (or `make install` at the top) puts the three
-# commands in bin/, their manual pages in section 6 and the README, the
-# copyright and the changelog in doc/vgapoly/ under the prefix; DESTDIR
-# is honoured. cpack -G DEB turns the same install into vgapoly_VERSION_ARCH.deb.
+# commands in bin/, their manual pages in section 6, the README with the
+# page on using them, the copyright and the changelog in doc/vgapoly/, and
+# what a desktop finds (the menu's entries, the icon, the AppStream
+# metainfo) in share/, under the prefix; DESTDIR is honoured. cpack -G DEB
+# turns the same install into vgapoly_VERSION_ARCH.deb.
 include(GNUInstallDirs)
 
 # Manual pages and the changelog are shipped compressed, as Debian wants
@@ -28,9 +30,44 @@ install(FILES ${PROJECT_BINARY_DIR}/docs/vgapoly.6.gz ${PROJECT_BINARY_DIR}/docs
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/docs/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The README's pages beside it, so that its links hold where it is installed.
-install(FILES docs/using.md docs/tree.md docs/testing.md docs/performance.md docs/browser.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The README's pages for the user beside it, so that those links hold where
+# it is installed; the maintainers' (the tree, the tests, the benchmarks)
+# stay in the source.
+install(FILES docs/using.md docs/browser.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+
+# What a desktop finds: an entry in the menu's games for each command, which
+# opens its window with the window's keys (a menu gives standard input
+# nothing); the icon in the hicolor theme at its sizes (made by
+# scripts/make_icons.py from the web page's icon); and the AppStream
+# metainfo that software centres read. The metainfo's ID is the reverse of
+# the domain the package's contact address has; its release is the
+# changelog's latest, version and date.
+set(VGAPOLY_APP_ID example.c_seed_e9d1606d.vgapoly)
+file(STRINGS packaging/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX MATCH ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " _ "${changelog_trailer}")
+set(day "${CMAKE_MATCH_1}")
+set(year "${CMAKE_MATCH_3}")
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months "${CMAKE_MATCH_2}" month)
+if(month LESS 0)
+  message(FATAL_ERROR "packaging/changelog: no date in its latest entry's trailer: ${changelog_trailer}")
+endif()
+math(EXPR month "${month} + 1")
+foreach(part day month)
+  string(LENGTH "${${part}}" length)
+  if(length EQUAL 1)
+    set(${part} "0${${part}}")
+  endif()
+endforeach()
+set(VGAPOLY_RELEASE_DATE "${year}-${month}-${day}")
+configure_file(packaging/desktop/vgapoly.metainfo.xml.in ${PROJECT_BINARY_DIR}/desktop/${VGAPOLY_APP_ID}.metainfo.xml
+               @ONLY)
+install(FILES packaging/desktop/vgapoly.desktop packaging/desktop/vgapoly-toolkit.desktop
+              packaging/desktop/vgapoly-steps.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(DIRECTORY packaging/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_BINARY_DIR}/desktop/${VGAPOLY_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The Debian package. make package builds what it installs before CPack
 # runs; CPack's own install step would otherwise build every target first,

@@ -22,6 +22,8 @@ struct Options {
   bool fullscreen = false;          // the window starts full screen
   int scale = 0;                    // the window opens at scale x 320 x 240; 0 for the largest of 1 to 3 that fits
   bool calm = false;                // a pass's picture drawn about twice a second (calm_pace.h)
+  bool keys_from_window = false;    // the window reads no standard input: its own keys only
+  bool text_to_read = false;        // the program's mode-13h screens carry text to read (frontend::Program)
 };
 
 // The whole steps --scale takes: at the largest, 16 x 320 x 240 is 5120 x 3840.

@@ -16,6 +16,9 @@ struct Program {
   const char* name;   // the command's name, for its usage and its messages
   const char* about;  // what it does, in whole lines, for --help; the page has none
   void (*entry)();    // the program itself, run on the calling thread
+  // Its mode-13h screens carry text the user must read (captions, a table):
+  // a front end that draws them too small to read says so.
+  bool text_to_read = false;
 };
 
 struct RunOutcome {

@@ -8,16 +8,19 @@
 # else through sudo, else it prints the one command to run.
 set -euo pipefail
 
-build=(cmake make g++ pkg-config libsdl2-dev libchafa-dev libglib2.0-dev libpng-dev)
+# The window asks a Wayland compositor for its seat itself, with libwayland-client.
+build=(cmake make g++ pkg-config libsdl2-dev libwayland-dev libchafa-dev libglib2.0-dev libpng-dev)
 # CPack finds the package's dependencies with dpkg-shlibdeps, and its binaries with file.
 package=(dpkg-dev file)
-# The tests build the package too and check it with lintian; the manual pages
+# The tests build the package too and check it with lintian, and what a
+# desktop finds in it with desktop-file-validate and appstreamcli; the manual pages
 # are rendered with groff; the front ends are shown to real terminals
 # (xterm, kitty; xterm also at a size in DejaVu Sans Mono) and a Wayland
 # compositor (weston); GNU time gives a run's
 # peak memory; digests come from libcrypto.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux xvfb openbox xdotool x11-apps x11-utils
-      clang libclang-rt-14-dev "${package[@]}" lintian groff-base man-db xterm fonts-dejavu-core kitty weston time libssl-dev)
+      clang libclang-rt-14-dev "${package[@]}" lintian desktop-file-utils appstream groff-base man-db xterm
+      fonts-dejavu-core kitty weston time libssl-dev)
 bench=(liballegro4-dev libsdl2-gfx-dev)
 # The browser's build runs the same CMake files, with Emscripten's compilers.
 web=(emscripten cmake make pkg-config)

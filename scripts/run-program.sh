@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts a command for make run and make toolkit, and ends with its exit
+# Starts a command for make run, make toolkit and make steps, and ends with its exit
 # status, but for the ends the user chose: a break (130) or a signal sent to
 # end it (129 for SIGHUP, 143 for SIGTERM, 128 + n for any other that only
 # ends a process) is how one stops the program, not a failure of the make,

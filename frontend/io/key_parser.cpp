@@ -76,6 +76,17 @@ void KeyParser::Feed(std::span<const std::uint8_t> bytes, std::vector<KeyInput>&
 }
 
 void KeyParser::Byte(std::uint8_t byte, std::vector<KeyInput>& out) {
+  if (dropping_) {
+    // A control byte or one outside ASCII ends it and counts on its own
+    // (a Ctrl+C is still a break); its final byte ends it, dropped with it.
+    if (!InSequence(byte)) {
+      dropping_ = false;
+      Byte(byte, out);
+    } else if (IsFinal(byte)) {
+      dropping_ = false;
+    }
+    return;
+  }
   if (held_.empty()) {
     if (byte == ESC) {
       held_.push_back(static_cast<char>(byte));
@@ -110,7 +121,12 @@ void KeyParser::Byte(std::uint8_t byte, std::vector<KeyInput>& out) {
     Finish(out);
     return;
   }
-  if (held_.size() >= MAX_SEQUENCE_BYTES) Flush(out);
+  if (held_.size() >= MAX_SEQUENCE_BYTES) DropSequence();
+}
+
+void KeyParser::DropSequence() {
+  held_.clear();
+  dropping_ = true;
 }
 
 void KeyParser::Finish(std::vector<KeyInput>& out) {
@@ -143,6 +159,7 @@ void KeyParser::Finish(std::vector<KeyInput>& out) {
 }
 
 void KeyParser::Flush(std::vector<KeyInput>& out) {
+  dropping_ = false;
   if (held_.empty()) return;
   const std::string rest = held_.substr(1);
   held_.clear();

@@ -18,6 +18,7 @@ void KeyReader::Start(pc::Machine& machine, int fd, bool parse_escapes, int outp
     machine.EndInput();
     return;
   }
+  if (answer_cut_) source_.DropSequence();
   thread_ = std::thread([this] { Run(); });
   // Named, so that top -H and the tests can tell its time from the program's.
   pthread_setname_np(thread_.native_handle(), "keys");

@@ -39,8 +39,13 @@ class KeyReader {
   void SuspendOn(std::uint8_t code) { suspend_key_.Set(code); }
   // From a terminal, keys the front end read itself before the reader
   // began (while it waited for the terminal to answer a question): the
-  // thread delivers them first, as if it had read them. Before Start.
-  void TypedAhead(std::vector<KeyInput> inputs) { typed_ahead_ = std::move(inputs); }
+  // thread delivers them first, as if it had read them. With `answer_cut`
+  // the answer had begun but not ended: its rest is dropped as it comes.
+  // Before Start.
+  void TypedAhead(std::vector<KeyInput> inputs, bool answer_cut) {
+    typed_ahead_ = std::move(inputs);
+    answer_cut_ = answer_cut;
+  }
   // Ends the thread promptly, wherever it is; safe to call twice.
   void Stop();
 
@@ -50,6 +55,7 @@ class KeyReader {
 
   pc::Machine* machine_ = nullptr;
   std::vector<KeyInput> typed_ahead_;  // delivered first
+  bool answer_cut_ = false;            // the rest of an answer comes first, to be dropped
   KeySource source_;
   HangUpWatch hang_up_;
   SuspendKey suspend_key_;

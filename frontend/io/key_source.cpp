@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "frontend/io/foreground.h"
+
 namespace frontend {
 
 // A byte refused is kept: the program's next key taken wakes the thread to
@@ -16,6 +18,8 @@ void InputBytes::Queue(pc::Machine& machine) {
 bool KeySource::Open(pc::Machine& machine, int fd, bool parse_escapes, Deliver deliver) {
   machine_ = &machine;
   fd_ = fd;
+  terminal_ = isatty(fd);
+  background_ = false;
   parse_escapes_ = parse_escapes;
   deliver_ = std::move(deliver);
   read_.from = read_.to = 0;
@@ -38,7 +42,7 @@ void KeySource::Close() {
 }
 
 void KeySource::Poll(pollfd& input, pollfd& room) const {
-  input = {open_ && !read_.Holding() ? fd_ : -1, POLLIN, 0};
+  input = {open_ && !read_.Holding() && !background_ ? fd_ : -1, POLLIN, 0};
   room = {room_.read_fd(), POLLIN, 0};
 }
 
@@ -51,6 +55,12 @@ void KeySource::End() {
   machine_->EndInput();
 }
 
+void KeySource::InBackground() {
+  background_ = true;
+  looks_ = 0;
+  AskToStop(true);
+}
+
 bool KeySource::Take(int ready, short input_revents, short room_revents) {
   // Emptied before the bytes are offered again, so that a key taken after
   // they are refused leaves a wake-up for the next poll.
@@ -60,6 +70,11 @@ bool KeySource::Take(int ready, short input_revents, short room_revents) {
     return true;
   }
   if (!open_) return true;
+  if (background_) {
+    background_ = !InForeground(fd_) && CanStop();
+    if (background_ && ++looks_ % LOOKS_BEFORE_ASKING_AGAIN == 0) AskToStop(true);
+    return true;
+  }
   std::vector<KeyInput> inputs;
   if (ready == 0) {
     parser_.Flush(inputs);
@@ -67,9 +82,20 @@ bool KeySource::Take(int ready, short input_revents, short room_revents) {
     return true;
   }
   if (input_revents == 0) return true;
+  // In an orphaned group, which no shell will bring back, the read says why
+  // the terminal is not to be had.
+  if (terminal_ && !InForeground(fd_) && CanStop()) {
+    InBackground();
+    return true;
+  }
   ssize_t n = -1;
   if (!(input_revents & POLLNVAL)) n = read(fd_, read_.bytes, sizeof read_.bytes);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  // Sent to the background between the look and the read.
+  if (n < 0 && errno == EIO && terminal_ && !InForeground(fd_) && CanStop()) {
+    InBackground();
+    return true;
+  }
   if (n <= 0) {
     End();
     return false;

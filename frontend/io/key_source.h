@@ -12,6 +12,10 @@
 // memory stays flat and no core spins, however much input waits. A terminal
 // is a person: reading goes on, so that Ctrl+C still breaks at once, and
 // the keys typed or pasted beyond the buffer are lost, as on a PC.
+//
+// A terminal is read only while the job is in its foreground: in the
+// background the reader asks for the stop the terminal would have made
+// (foreground.h), and reads on once the job is brought back.
 
 #include <poll.h>
 
@@ -51,6 +55,9 @@ class KeySource {
   // terminal's bytes, whose keys go to `deliver`. False when it cannot
   // be read, for want of a pipe.
   bool Open(pc::Machine& machine, int fd, bool parse_escapes, Deliver deliver);
+  // From a terminal: the first bytes to come are the rest of a sequence that
+  // is no key, dropped up to its final byte (KeyParser::DropSequence).
+  void DropSequence() { parser_.DropSequence(); }
   // Once the thread has ended: the machine makes no more calls to the room
   // pipe after this. Safe to call twice.
   void Close();
@@ -58,9 +65,10 @@ class KeySource {
   // The entries for poll: the input, skipped while bytes read from it wait
   // for room in the queue and once it has ended; the room pipe.
   void Poll(pollfd& input, pollfd& room) const;
-  // How long poll may sleep: a short pause while an Esc may still begin a
-  // sequence, else until something comes.
-  int Timeout() const { return parser_.Pending() ? ESCAPE_PAUSE_MS : -1; }
+  // How long poll may sleep: in the background, until it is time to look
+  // again; a short pause while an Esc may still begin a sequence; else
+  // until something comes.
+  int Timeout() const { return background_ ? BACKGROUND_LOOK_MS : parser_.Pending() ? ESCAPE_PAUSE_MS : -1; }
   // Takes what poll found (`ready` its count, the entries' revents). False
   // when the input has ended just now.
   bool Take(int ready, short input_revents, short room_revents);
@@ -70,8 +78,19 @@ class KeySource {
   void End();
 
  private:
+  // Whether the job is in the terminal's foreground again, looked at this
+  // often while it is not; every so many looks with it still there, the
+  // stop is asked for again, should the last ask have been lost.
+  static constexpr int BACKGROUND_LOOK_MS = 100;
+  static constexpr int LOOKS_BEFORE_ASKING_AGAIN = 10;
+  // The input is a terminal, and the job in its background: asks to stop.
+  void InBackground();
+
   pc::Machine* machine_ = nullptr;
   int fd_ = -1;
+  bool terminal_ = false;    // the input is a terminal
+  bool background_ = false;  // and the job is in its background: not read
+  int looks_ = 0;            // at the foreground, since the stop was asked for
   bool parse_escapes_ = false;
   bool open_ = false;  // the input has not ended
   Deliver deliver_;

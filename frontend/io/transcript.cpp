@@ -1,5 +1,6 @@
 #include "frontend/io/transcript.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,11 @@ int ConsoleFailureStatus(int fd, int error) {
   struct stat info {};
   const bool hung_up = error == EIO && fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
   return error == EPIPE || error == EBADF || hung_up ? pc::EXIT_CONSOLE_LOST : pc::EXIT_OUTPUT_FAILED;
+}
+
+bool Closed(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags == -1 || (flags & O_ACCMODE) == O_RDONLY;
 }
 
 std::string OutputFailure(int error) {

@@ -31,6 +31,10 @@ int ConsoleFailureStatus(int fd, int error);
 // the write's errno: "cannot write standard output: ...".
 std::string OutputFailure(int error);
 
+// Whether `fd` cannot be written at all: closed, or open for reading only,
+// as a standard descriptor the shell left closed is held (app/descriptors.h).
+bool Closed(int fd);
+
 class Transcript {
  public:
   explicit Transcript(int fd) : fd_(fd) {}

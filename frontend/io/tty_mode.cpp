@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include "frontend/io/foreground.h"
+
 namespace frontend {
 
 bool TtyMode::EnterRaw(int fd) {
   if (raw_) return true;
-  if (!isatty(fd) || tcgetattr(fd, &saved_) != 0) return false;
+  if (!isatty(fd) || !InForeground(fd) || tcgetattr(fd, &saved_) != 0) return false;
   termios raw = saved_;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -25,6 +27,7 @@ void TtyMode::Restore() {
   // Taken and cleared at once, so a restore at signal time and one on the
   // program's thread put the mode back once between them.
   if (!raw_.exchange(false)) return;
+  if (!InForeground(fd_)) return;
   // Now, not after the output drains: a terminal that no longer reads must
   // not keep the program from ending. Keys typed but unread are dropped, so
   // they do not spill into the shell.
@@ -45,11 +48,17 @@ void TtyMode::Suspend() {
 
 void TtyMode::Resume() {
   if (!raw_ && !suspended_) return;
+  if (!InForeground(fd_)) {
+    LeaveToShell();
+    return;
+  }
   suspended_ = false;
-  // From the background this stops the process again (SIGTTOU) until it is
-  // brought to the foreground, as it should.
   tcsetattr(fd_, TCSANOW, &raw_mode_);
   raw_ = true;
+}
+
+void TtyMode::LeaveToShell() {
+  if (raw_.exchange(false)) suspended_ = true;
 }
 
 }  // namespace frontend

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/frontend.h"
+#include "frontend/io/foreground.h"
 #include "frontend/io/key_reader.h"
 #include "frontend/io/notices.h"
 #include "frontend/io/transcript.h"
@@ -28,10 +29,21 @@ class NoneFrontEnd final : public FrontEnd {
 
   void Start(pc::Machine& machine) override {
     transcript_.Attach(machine);
+    // Keys from a terminal are for the job in its foreground: started in the
+    // background (vgapoly >log &), the job waits, stopped, for fg
+    // (foreground.h), and a signal meanwhile ends it with nothing taken.
+    if (raw_terminal_ && !AwaitForeground({in_fd_}, [&machine] { return machine.BreakPending(); }) &&
+        machine.BreakPending()) {
+      return;
+    }
+    std::unique_lock lock(mode_mutex_);
     const bool terminal = raw_terminal_ && tty_.EnterRaw(in_fd_);
+    started_ = true;
+    lock.unlock();
     // Someone at a terminal whose output goes elsewhere sees nothing of the
-    // run, and would take the silence for a hang.
-    if (terminal && !isatty(out_fd_)) {
+    // run, and would take the silence for a hang. Output that goes nowhere
+    // (closed) has its own word, at the first text.
+    if (terminal && !isatty(out_fd_) && !Closed(out_fd_)) {
       Notice(
           "standard output is not a terminal, so nothing is drawn here; the text goes there, and each "
           "pause waits for a key on this terminal (Ctrl+C ends the run)");
@@ -54,11 +66,19 @@ class NoneFrontEnd final : public FrontEnd {
   // Only the keys' mode is the front end's; the text stays as written.
   void Suspend() override {
     std::lock_guard lock(mode_mutex_);
-    if (!stopped_) tty_.Suspend();
+    if (started_ && !stopped_) tty_.Suspend();
   }
+  // Going on in the background (bg), the job is stopped again until fg, as
+  // the terminal stops a job that would take it from the background.
   void Resume() override {
     std::lock_guard lock(mode_mutex_);
-    if (!stopped_) tty_.Resume();
+    if (!started_ || stopped_) return;
+    if (raw_terminal_ && !InForeground(in_fd_)) {
+      tty_.LeaveToShell();
+      AskToStop();
+      return;
+    }
+    tty_.Resume();
   }
 
   void Console(std::string_view cp437) override { transcript_.Console(cp437); }
@@ -69,7 +89,8 @@ class NoneFrontEnd final : public FrontEnd {
   int out_fd_;
   bool raw_terminal_;
   Transcript transcript_;
-  std::mutex mode_mutex_;  // Stop on the program's thread, Suspend and Resume on the signals'
+  std::mutex mode_mutex_;  // Start and Stop on the program's thread, Suspend and Resume on the signals'
+  bool started_ = false;
   bool stopped_ = false;
   TtyMode tty_;
   KeyReader keys_;

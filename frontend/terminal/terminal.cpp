@@ -24,14 +24,16 @@
 #include <string>
 
 #include "frontend/frontend.h"
+#include "frontend/io/transcript.h"
 #include "frontend/terminal/terminal_front_end.h"
 
 namespace frontend {
 
-TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal, bool calm)
+TerminalFrontEnd::TerminalFrontEnd(int in_fd, int out_fd, bool in_is_terminal, bool calm, bool text_to_read)
     : in_fd_(in_fd),
       out_fd_(out_fd),
       in_is_terminal_(in_is_terminal),
+      text_to_read_(text_to_read),
       writer_(out_fd),
       renderer_(writer_, hold_, out_fd, calm) {}
 
@@ -43,7 +45,7 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
   const bool in_terminal = isatty(STDIN_FILENO);
   const bool out_terminal = isatty(STDOUT_FILENO);
   if (!out_terminal) {
-    why_not = "standard output is not a terminal";
+    why_not = Closed(STDOUT_FILENO) ? "standard output is closed" : "standard output is not a terminal";
     return nullptr;
   }
   // Without a terminal type, or with the one that says the terminal can
@@ -62,7 +64,8 @@ std::unique_ptr<FrontEnd> Create(const Options& options, std::string& why_not) {
     why_not = "standard input is not a terminal";
     return nullptr;
   }
-  return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, in_terminal, options.calm);
+  return std::make_unique<TerminalFrontEnd>(STDIN_FILENO, STDOUT_FILENO, in_terminal, options.calm,
+                                            options.text_to_read);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct TerminalHold {
   // by Stop, Suspend and Resume for the screen they give or take.
   std::mutex mutex;
   std::atomic<bool> suspend_asked{false};  // the frame being sent gives way to a suspend
+  bool started = false;                    // Start has taken the terminal; under mutex
   bool suspended = false;                  // the shell has the terminal until Resume
   bool redraw = false;                     // the next frame draws the whole screen anew
   bool stopped = false;                    // under mutex

@@ -91,17 +91,24 @@ void TerminalPicture::Fit(const TermSize& size) {
   // row of the picture, and the caption on it, would be lost. So a picture
   // in pixels leaves the last row free, whatever the protocol. Symbols are
   // lines of text, the last with no line break after it, and may take every row.
-  const int rows_free = pixels && size.rows > 1 ? size.rows - 1 : size.rows;
-  canvas_columns = std::min(size.columns, MAX_CANVAS_WIDTH / SYMBOL_CELL_PIXELS);
-  canvas_rows = std::min(rows_free, MAX_CANVAS_HEIGHT / SYMBOL_CELL_PIXELS);
-  if (pixels && pixel_mode == CHAFA_PIXEL_MODE_SIXELS) {
-    // Sixels are shown pixel for pixel: fewer cells make a smaller image.
-    canvas_columns = std::min(canvas_columns, std::max(1, MAX_CANVAS_WIDTH / cell_width));
-    canvas_rows = std::min(canvas_rows, std::max(1, MAX_CANVAS_HEIGHT / cell_height));
-  }
-  chafa_calc_canvas_geometry(SHAPE_WIDTH, SHAPE_HEIGHT, &canvas_columns, &canvas_rows, cell_ratio, TRUE, FALSE);
-  canvas_columns = std::max(canvas_columns, 1);
-  canvas_rows = std::max(canvas_rows, 1);
+  const auto fit_in = [&](int rows_free) {
+    canvas_columns = std::min(size.columns, MAX_CANVAS_WIDTH / SYMBOL_CELL_PIXELS);
+    canvas_rows = std::min(rows_free, MAX_CANVAS_HEIGHT / SYMBOL_CELL_PIXELS);
+    if (pixels && pixel_mode == CHAFA_PIXEL_MODE_SIXELS) {
+      // Sixels are shown pixel for pixel: fewer cells make a smaller image.
+      canvas_columns = std::min(canvas_columns, std::max(1, MAX_CANVAS_WIDTH / cell_width));
+      canvas_rows = std::min(canvas_rows, std::max(1, MAX_CANVAS_HEIGHT / cell_height));
+    }
+    chafa_calc_canvas_geometry(SHAPE_WIDTH, SHAPE_HEIGHT, &canvas_columns, &canvas_rows, cell_ratio, TRUE, FALSE);
+    canvas_columns = std::max(canvas_columns, 1);
+    canvas_rows = std::max(canvas_rows, 1);
+  };
+  fit_in(pixels && size.rows > 1 ? size.rows - 1 : size.rows);
+  // Symbols too few for the program's text to be read by: the picture gives
+  // up its last row to the line that says so. (Pixels show the 8 x 8 font
+  // as it is, at any size a terminal has.)
+  too_small = text_to_read && !pixels && (canvas_columns < LEGIBLE_COLUMNS || canvas_rows < LEGIBLE_ROWS);
+  if (too_small && size.rows > 1) fit_in(size.rows - 1);
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, canvas_columns, canvas_rows);
@@ -125,6 +132,11 @@ void TerminalPicture::Fit(const TermSize& size) {
   chafa_symbol_map_unref(symbols);
   canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
+}
+
+std::string TerminalPicture::SizeNote() {
+  return "too small to read the text: a terminal of " + std::to_string(LEGIBLE_COLUMNS) + " x " +
+         std::to_string(LEGIBLE_ROWS) + " or more shows it";
 }
 
 void TerminalPicture::Picture(const pc::ScreenState& screen, std::string& out) {

@@ -19,6 +19,17 @@ namespace frontend {
 // Kitty keeps every image it was sent until told to drop them.
 inline constexpr char KITTY_DROP_IMAGES[] = "\x1b_Ga=d,q=2\x1b\\";
 
+// The smallest picture in Unicode symbols, in cells, in which the 8 x 8 text
+// of mode 13h can be read: a measurement. tests/frontend/legibility.h draws
+// vgapoly-steps' screens in symbols at each size and reads their text back
+// glyph by glyph, each on its own, against the 8 x 8 font. From 57 rows (and
+// the 152 columns of the 4:3 box at that height) up, three glyphs in four
+// or more read back as themselves, which with the words around them reads;
+// at 56 rows fewer do, and in the 64 x 24 picture of an 80 x 24 terminal
+// one in eight. legibility_test.cpp holds both ends of it.
+inline constexpr int LEGIBLE_COLUMNS = 152;
+inline constexpr int LEGIBLE_ROWS = 57;
+
 // Whether the program runs inside tmux or screen, from TERM and the
 // variables they set (TMUX, STY): they pass no image protocol through.
 bool UnderMultiplexer(const char* term, const char* tmux, const char* sty);
@@ -33,6 +44,12 @@ struct TerminalPicture {
   TermSize canvas_size;
   int canvas_columns = 0;
   int canvas_rows = 0;
+  // The program's screens carry text to read (Options::text_to_read); when
+  // the picture in symbols is smaller than LEGIBLE_COLUMNS x LEGIBLE_ROWS,
+  // it is `too_small`, and leaves the last row free for the line that says
+  // so (SizeNote).
+  bool text_to_read = false;
+  bool too_small = false;
   std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(pc::FRAME_BYTES * 4);
 
   // What the terminal can show, from the environment (TERM, COLORTERM and
@@ -44,6 +61,8 @@ struct TerminalPicture {
 
   // Makes the canvas for `size` unless it is already there.
   void Fit(const TermSize& size);
+  // The line for a picture too small for its text, naming the size that fits.
+  static std::string SizeNote();
   // The picture in the terminal's own bytes, drawn from the top left.
   void Picture(const pc::ScreenState& screen, std::string& out);
 };

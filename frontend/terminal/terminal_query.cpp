@@ -50,7 +50,8 @@ bool SameTerminal(int a, int b) {
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
-bool AnswersWithSixels(int in_fd, int out_fd, std::vector<KeyInput>& typed) {
+bool AnswersWithSixels(int in_fd, int out_fd, std::vector<KeyInput>& typed, bool& answer_cut) {
+  answer_cut = false;
   constexpr auto ANSWER_TIME = std::chrono::milliseconds(300);
   constexpr auto ANSWER_END_TIME = std::chrono::milliseconds(1000);
   constexpr char ASK[] = "\x1b[c";
@@ -71,8 +72,10 @@ bool AnswersWithSixels(int in_fd, int out_fd, std::vector<KeyInput>& typed) {
     answered = byte == 'c' && InAnswer(seen, start);
   }
   // What came before the answer was typed; a piece of one cut off by the
-  // deadline was not.
-  const std::size_t typed_ahead = answered || InAnswer(seen, start) ? start : seen.size();
+  // deadline was not, and once it has begun (ESC [ ?) neither is its rest.
+  const bool cut = !answered && InAnswer(seen, start);
+  answer_cut = cut && seen.size() - start >= 3;
+  const std::size_t typed_ahead = answered || cut ? start : seen.size();
   KeyParser parser;
   parser.Feed({reinterpret_cast<const std::uint8_t*>(seen.data()), typed_ahead}, typed);
   parser.Flush(typed);

@@ -31,7 +31,9 @@ bool SameTerminal(int a, int b);
 // for the key reader to deliver first; those after it stay in the terminal
 // for the key reader to read. A terminal that does not answer within 0.3 s
 // is taken to have none (an answer that comes later is a sequence the key
-// parser drops); one that has begun to answer is given up to a second in all.
-bool AnswersWithSixels(int in_fd, int out_fd, std::vector<KeyInput>& typed);
+// parser drops); one that has begun to answer is given up to a second in all,
+// and `answer_cut` says when even that was not enough: the rest of the
+// answer is still to come, for the key reader to drop.
+bool AnswersWithSixels(int in_fd, int out_fd, std::vector<KeyInput>& typed, bool& answer_cut);
 
 }  // namespace frontend

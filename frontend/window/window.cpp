@@ -41,10 +41,12 @@ class WindowFrontEnd final : public FrontEnd {
   // bytes are keys besides the window's, and at its end every key wait
   // passes, so a run with no one at the keyboard goes to the end. A terminal
   // there is left as it is, cooked, and unread (a negative descriptor, which
-  // poll leaves alone): the keys then come from the window.
+  // poll leaves alone): the keys then come from the window. So they do
+  // with --keys-from-window, whatever standard input is: a desktop's menu
+  // gives it nothing, which would else pass every key wait at once.
   explicit WindowFrontEnd(const Options& options)
       : program_(options.program),
-        key_fd_(isatty(STDIN_FILENO) ? -1 : STDIN_FILENO),
+        key_fd_(isatty(STDIN_FILENO) || options.keys_from_window ? -1 : STDIN_FILENO),
         transcript_(STDOUT_FILENO),
         window_(shared_, options) {}
   ~WindowFrontEnd() override { Stop(); }

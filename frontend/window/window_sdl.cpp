@@ -45,12 +45,18 @@ void SdlWindow::Close() {
 // come: SDL's own wait would send the window a message to wake itself by, on
 // a connection of its own, whenever an event came in meanwhile, and when the
 // window is closed just after, the server may read that message only once
-// the window has gone, and refuse it.
+// the window has gone, and refuse it. No wait begins while an event is at
+// hand that the descriptor cannot show: read off the connection already (by
+// a call that waited for a reply, drawing the picture or setting the title),
+// or queued in SDL behind the mark that ends its round of polling, which is
+// what SDL_PollEvent returned the first time.
 bool SdlWindow::NextEvent(SDL_Event& event, Sint32 wait_ms) {
   if (x_descriptor_ < 0) return SDL_WaitEventTimeout(&event, wait_ms) != 0;
   if (SDL_PollEvent(&event)) return true;
-  pollfd connection{x_descriptor_, POLLIN, 0};
-  poll(&connection, 1, wait_ms);
+  if (!XEventsRead(window_) && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    pollfd connection{x_descriptor_, POLLIN, 0};
+    poll(&connection, 1, wait_ms);
+  }
   return SDL_PollEvent(&event) != 0;
 }
 

@@ -10,6 +10,7 @@
 #include "frontend/io/notices.h"
 #include "frontend/printable.h"
 #include "frontend/window/window_display.h"
+#include "frontend/window/window_wayland.h"
 
 namespace frontend {
 
@@ -49,6 +50,14 @@ std::string DisplayServers::Connect(XServerLost lost, void* context) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, server);
     if (std::strcmp(server, "x11") == 0) TakeXErrors(lost, context);
     connecting_ = true;
+    if (std::strcmp(server, "wayland") == 0) {
+      if (std::string missing = WaylandSeatMissing(); !missing.empty()) {
+        connecting_ = false;
+        failures += tried + missing;
+        continue;
+      }
+      SkipLibdecorWithoutPlugins();
+    }
     const bool up = SDL_Init(SDL_INIT_VIDEO) == 0;
     connecting_ = false;
     if (up) return {};

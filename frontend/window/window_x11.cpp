@@ -65,11 +65,25 @@ std::string TakeXProtocolError() {
   return words;
 }
 
-int XConnectionDescriptor(SDL_Window* window) {
+namespace {
+
+Display* XDisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-  return ConnectionNumber(info.info.x11.display);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+}  // namespace
+
+int XConnectionDescriptor(SDL_Window* window) {
+  Display* display = XDisplayOf(window);
+  return display != nullptr ? ConnectionNumber(display) : -1;
+}
+
+bool XEventsRead(SDL_Window* window) {
+  Display* display = XDisplayOf(window);
+  return display != nullptr && XEventsQueued(display, QueuedAlready) > 0;
 }
 
 #else
@@ -77,6 +91,7 @@ int XConnectionDescriptor(SDL_Window* window) {
 void TakeXErrors(XServerLost, void*) {}
 std::string TakeXProtocolError() { return {}; }
 int XConnectionDescriptor(SDL_Window*) { return -1; }
+bool XEventsRead(SDL_Window*) { return false; }
 
 #endif
 

@@ -30,4 +30,9 @@ std::string TakeXProtocolError();
 // The descriptor of `window`'s X connection, or -1 when it has none (Wayland).
 int XConnectionDescriptor(SDL_Window* window);
 
+// Whether `window`'s X connection holds events it has read already, which
+// its descriptor no longer shows: any call that waits for a reply reads
+// whatever came before the reply, a key press among it.
+bool XEventsRead(SDL_Window* window);
+
 }  // namespace frontend

@@ -1,12 +1,13 @@
 #!/bin/bash
-# make run and make toolkit end quietly when the program ends on a break or
-# on a signal sent to end it, and loudly on a fault or a failed build. The
+# make run, make toolkit and make steps end quietly when the program ends on
+# a break or on a signal sent to end it, and loudly on a fault or a failed
+# build; and no make below the tree's says which directories it enters. The
 # Makefile and scripts of the tree run in a folder of their own, where the
 # commands they start are the binaries under test and cmake is a stand-in
 # that succeeds or fails (the tree's own build is not touched).
-#   make_targets.sh SOURCE_DIR VGAPOLY VGAPOLY_TOOLKIT
+#   make_targets.sh SOURCE_DIR VGAPOLY VGAPOLY_TOOLKIT VGAPOLY_STEPS
 set -u
-source_dir=$1 bin=$(realpath "$2") toolkit=$(realpath "$3")
+source_dir=$1 bin=$(realpath "$2") toolkit=$(realpath "$3") steps=$(realpath "$4")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -19,6 +20,7 @@ cp -r "$source_dir/scripts" "$tree/"
 : >"$tree/build/release/CMakeCache.txt"
 ln -s "$bin" "$tree/build/release/app/vgapoly"
 ln -s "$toolkit" "$tree/build/release/app/vgapoly-toolkit"
+ln -s "$steps" "$tree/build/release/app/vgapoly-steps"
 cat >"$work/stub/cmake" <<'STUB'
 #!/bin/sh
 [ "${CMAKE_FAILS:-}" ] || exit 0
@@ -33,7 +35,7 @@ export PATH="$work/stub:$PATH"
 mk() { env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS make --no-print-directory -C "$tree" "$@"; }
 
 # A break in the keys piped in (Ctrl+C, byte 3) at the opening text: 130 from the program, nothing from make.
-for target in run toolkit; do
+for target in run toolkit steps; do
   printf '\003' | mk "$target" ARGS=--display=none >"$work/out" 2>"$work/err"
   status=$?
   [ "$status" -eq 0 ] || fail "make $target, a break: exit $status, expected 0"
@@ -82,6 +84,16 @@ ended_by TERM run 0 quiet
 ended_by HUP toolkit 0 quiet
 # A fault is a failure: make says so.
 ended_by SEGV run 2 loud
+
+# A make that the tree's make starts, as CMake's build does (cmake --build
+# runs make, and it runs make again), says nothing of the directories it
+# enters: as a user runs it, not with the flag mk gives.
+mkdir "$tree/below"
+printf 'all:\n\t@echo below\n' >"$tree/below/Makefile"
+printf 'include Makefile\nprobe:\n\t@$(MAKE) -C below\n' >"$tree/probe.mk"
+(cd "$tree" && env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS make -f probe.mk probe) >"$work/out" 2>&1
+grep -qx below "$work/out" || fail "the make below did not run: $(cat "$work/out")"
+grep -q 'directory' "$work/out" && fail "a make below says where it goes: $(grep directory "$work/out")"
 
 # A build that fails: make says so, with the build's log, and starts nothing.
 CMAKE_FAILS=1 mk run ARGS=--display=none </dev/null >"$work/out" 2>"$work/err"

@@ -75,6 +75,8 @@ done
 status=$?
 [ "$status" -eq 141 ] || fail "standard output closed: exit $status, expected 141"
 says "standard output closed" "cannot write standard output: it is closed, so the program's text has nowhere to go"
+run 2 "--display=terminal, standard output closed" sh -c 'exec "$0" --display=terminal >&-' "$bin"
+says "--display=terminal, standard output closed" "cannot use --display=terminal: standard output is closed"
 "$bin" --version >&- 2>"$err"
 status=$?
 [ "$status" -eq 141 ] || fail "--version, standard output closed: exit $status, expected 141"

@@ -3,7 +3,8 @@
 # nothing can be drawn, so the text goes to the file, the terminal says so
 # on standard error, and a key is one press, not a line ended by Enter (the
 # terminal in raw mode, and back as it was however the run ends: Ctrl+C,
-# SIGTERM). Each run stops as soon as its check is done.
+# SIGTERM). With standard output closed, the one word is that it is.
+# Each run stops as soon as its check is done.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +37,15 @@ until_ok 10 grep -q '^Take a look\.\.\.\.\.$' "$log" || die "the opening text is
 kill -TERM "$(cat "$work/e2e.pid")"
 gone_within_a_second || fail "SIGTERM: still running a second later"
 check_restored "SIGTERM" 143
+
+# Standard output closed: the one word is that it is closed (141), with no
+# word before it of keys to press for a run that cannot go on.
+run_program ">&-"
+until_ok 10 test -s "$work/e2e.status" || die "standard output closed: the run did not end"
+said=$(pane -J | grep '^vgapoly: ')
+[ "$said" = "vgapoly: cannot write standard output: it is closed, so the program's text has nowhere to go" ] ||
+  fail "standard output closed: said: $said"
+check_restored "standard output closed" 141
 
 bin=$program
 [ "$failed" -eq 0 ] && echo PASS || { echo "--- pane:"; pane; }

@@ -3,7 +3,10 @@
 # opening text, then a picture that changes at each key (a step with Space,
 # both fills with F, back with another key, the rest of the polygon with
 # Enter, a new triangle with N), Escape to the closing text, which counts
-# the two triangles walked, and the terminal left as it was.
+# the two triangles walked, and the terminal left as it was. At 100 x 30
+# the picture is too small for its captions and table: the last line says
+# so and names the size that fits (frontend/terminal/terminal_picture.h);
+# the window grown to that size, the line goes and the picture takes it.
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,6 +35,14 @@ for key in Space Space f x Enter n; do
   fi
   wait_held 20 || die "$key: the picture never held still"
 done
+note="too small to read the text: a terminal of 152 x 57 or more shows it"
+last_line() { pane | tail -1; }
+[ "$(last_line)" = "$note" ] || fail "at 100 x 30, the last line is not the note: $(last_line)"
+picture_row() { [ "$(last_line | grep -oP '[\x{2580}-\x{259F}]' | wc -l)" -ge 5 ]; }
+tm resize-window -t "$session" -x 152 -y 57
+until_ok 10 eval '! pane | grep -qF "$note" && picture_row' || fail "at 152 x 57, the note stays or the picture has no last row"
+tm resize-window -t "$session" -x 100 -y 30
+until_ok 10 eval '[ "$(last_line)" = "$note" ]' || fail "back at 100 x 30, no note: $(last_line)"
 tm send-keys -t "$session" Escape
 wait_for '^The demo itself is vgapoly\.$' 10 || die "Escape: no closing text"
 pane | grep -q '^That was the fill, step by step, for 2 polygons:$' || fail "closing text: not two polygons walked"

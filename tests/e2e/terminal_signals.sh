@@ -5,8 +5,10 @@
 # the program must be gone within a second with the status 128 + n and the
 # terminal as it was (tmux_lib.sh: check_restored). The signals are found
 # as the program finds them: every one there is, but those that cannot be
-# caught, those whose default does not end a process, and the faults that
-# take the fatal path (terminal_exits.sh has an abort).
+# caught and those whose default does not end a process. The faults among
+# them (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) only ask
+# the program to end when another process sends them, and nothing may call
+# them a fatal error (terminal_exits.sh has a fault of the program's own).
 #   terminal_signals.sh VGAPOLY
 set -u
 bin=$1
@@ -14,7 +16,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/tmux_lib.sh"
 
 NOT_ENDING=" KILL STOP CHLD CONT TSTP TTIN TTOU URG WINCH "
-FAULTS=" SEGV BUS FPE ILL ABRT "
 
 ends_by() {  # ends_by NAME:NUMBER
   local name=${1%%:*} number=${1#*:}
@@ -26,12 +27,14 @@ ends_by() {  # ends_by NAME:NUMBER
   kill -"$number" "$(cat "$work/$session.pid")"
   gone_within_a_second || fail "SIG$name: still running a second later"
   check_restored "SIG$name" $((128 + number))
+  grep -q 'fatal error' "$work/$session.ended" && fail "SIG$name from outside called a fault: $(grep 'fatal error' "$work/$session.ended")"
 }
 
 signals=()
 for ((n = 1; n <= $(kill -l RTMAX); n++)); do
-  name=$(kill -l "$n" 2>/dev/null) || continue  # the C library keeps two for itself
-  [[ $NOT_ENDING$FAULTS == *" $name "* ]] && continue
+  # The C library keeps two for itself, which have no name.
+  name=$(kill -l "$n" 2>/dev/null) && [ -n "$name" ] || continue
+  [[ $NOT_ENDING == *" $name "* ]] && continue
   signals+=("ends_by $name:$n")
 done
 

@@ -4,8 +4,9 @@
 # SDL does not survive). The program is driven through standard input, a
 # pipe: at the picture pass 1 leaves held, weston's screenshot shows the
 # captured frame in its colours and its 4:3 shape; then the input ends, the
-# run goes on unattended to its end with the whole transcript and status 0.
-# Skipped when weston is not installed.
+# run goes on unattended to its end with the whole transcript and status 0,
+# and nothing on standard error: no word of libdecor's, which has no plugin
+# here to draw decorations with. Skipped when weston is not installed.
 set -u
 bin=$(realpath "$1") picture_match=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +21,7 @@ start_weston "$x_display" || die "weston did not start"
 open_keys
 mkdir "$work/run" "$work/shots"
 (cd "$work/run" && exec env -u DISPLAY WAYLAND_DISPLAY=$weston_socket SDL_VIDEODRIVER=wayland \
-   SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 "$bin" --display=window --capture "$work/cap" \
+   "$bin" --display=window --capture "$work/cap" \
    <"$work/keys" >"$work/out" 2>"$work/err" 4>&-) &
 program_pid=$!
 wait_for 100 test -s "$work/cap/01.png" || die "the window did not reach the opening screen"

@@ -1,9 +1,9 @@
 #!/bin/bash
 # The window's end under load: vgapoly-toolkit in a window on a bare Xvfb,
 # standard input a terminal (a tmux pane), run to its final screen, then one
-# key, RUNS times (30), beside a busy loop per core (4 at most, as the suite
-# runs beside it). Each run must end with status 0 and nothing on standard
-# error: the window goes with no request to the server left in flight for it.
+# key, RUNS times (30), beside a busy loop per core. That one key must end
+# the run, with status 0 and nothing on standard error: the window goes with
+# no request to the server left in flight for it.
 # The keys go through the server's own input (XTEST) to the focused window,
 # as a keyboard's do; events sent straight to the window (XSendEvent, time
 # 0) are now and then dropped by SDL on a loaded machine.
@@ -20,8 +20,7 @@ show_on_failure err
 start_xvfb DISPLAY || die "Xvfb did not start"
 export DISPLAY
 
-cores=$(nproc)
-for ((i = 0; i < (cores < 4 ? cores : 4); i++)); do
+for ((i = 0; i < $(nproc); i++)); do
   (while :; do :; done) &
   busy="$busy $!"
 done

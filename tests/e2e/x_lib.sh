@@ -135,17 +135,21 @@ start_window_manager() {
 }
 
 # start_weston X_DISPLAY: weston on its X11 backend, in the X server
-# X_DISPLAY (its headless backend offers no seat, which this SDL does not
-# survive), on a black desktop with no panel, so that a window's picture is
-# all that is lit. Its socket, weston_socket, is in an XDG_RUNTIME_DIR of
+# X_DISPLAY, with the X server's keyboard and pointer for its seat, on a
+# black desktop with no panel, so that a window's picture is all that is
+# lit. start_headless_weston: weston on its headless backend, which has no
+# seat at all. Either's socket, weston_socket, is in an XDG_RUNTIME_DIR of
 # the test's own; die shows the end of its log.
 weston_socket=vgapoly-e2e
 start_weston() {
+  printf '[shell]\nbackground-color=0xff000000\npanel-position=none\n' >"$work/weston.ini"
+  DISPLAY=$1 run_weston --backend=x11-backend.so --use-pixman --config="$work/weston.ini" --width=1024 --height=768
+}
+start_headless_weston() { run_weston --backend=headless-backend.so; }
+run_weston() {
   export XDG_RUNTIME_DIR=$work/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  printf '[shell]\nbackground-color=0xff000000\npanel-position=none\n' >"$work/weston.ini"
-  DISPLAY=$1 weston --backend=x11-backend.so --use-pixman --config="$work/weston.ini" \
-    --socket="$weston_socket" --width=1024 --height=768 --idle-time=0 --debug >"$work/weston.log" 2>&1 &
+  weston "$@" --socket="$weston_socket" --idle-time=0 --debug >"$work/weston.log" 2>&1 &
   server_pids+=($!)
   at_failure 'echo "--- weston:"; tail -20 "$work/weston.log" 2>/dev/null'
   wait_for 100 test -S "$XDG_RUNTIME_DIR/$weston_socket"

@@ -248,7 +248,7 @@ TEST(KeyReader, KeysTypedAheadComeFirst) {
   in.CloseWrite();
   pc::Machine machine;
   KeyReader reader;
-  reader.TypedAhead({KeyInput::Code('a'), KeyInput::Of(Key::Up)});
+  reader.TypedAhead({KeyInput::Code('a'), KeyInput::Of(Key::Up)}, false);
   reader.Start(machine, in.read_end, true);
   for (int expected : {int('a'), 0, 72, int('b')}) EXPECT_EQ(machine.ReadKey(), expected);
   EXPECT_EQ(machine.ReadKey(), pc::DosConsole::ENDED_INPUT_KEY);

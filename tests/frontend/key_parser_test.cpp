@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -115,11 +116,43 @@ TEST(KeyParser, SequenceSplitAcrossReads) {
   }
 }
 
-TEST(KeyParser, RunawaySequenceIsTypedAndDoesNotSwallowLaterKeys) {
-  std::vector<int> expected = {27, '['};
-  expected.insert(expected.end(), 100, '1');
-  expected.insert(expected.end(), {0, 72});
-  EXPECT_EQ(Parse("\x1b[" + std::string(100, '1') + "\x1b[A"), expected);
+// A sequence that runs on past MAX_SEQUENCE_BYTES is no key: a terminal's
+// answer (a device attributes answer of thousands of attributes, from a
+// terminal, or a test, that answers at length) is dropped whole, up to its
+// final byte, in one read or many, and only what follows it is typed. A
+// control byte still cuts it and counts (Ctrl+C is a break), and so does the
+// pause, after which the keys typed are keys again.
+TEST(KeyParser, RunawaySequenceIsDroppedAndDoesNotSwallowLaterKeys) {
+  const std::string answer = "\x1b[?" + std::string(5000, '6') + ";4c";
+  const std::string digits(40, '1');
+  const Case cases[] = {
+      {"a long answer, then a key", answer + "x", {'x'}},
+      {"a runaway cut by the next sequence", "\x1b[" + digits + "\x1b[A", {0, 72}},
+      {"a runaway cut by Ctrl+C", "\x1b[" + digits + "\x03" + "22", {3, '2', '2'}},
+      {"cut by a byte outside ASCII", "\x1b[" + digits + "\xc3\xa9", {0xC3, 0xA9}},
+      {"one byte past the longest key", "\x1b[1;" + std::string(MAX_SEQUENCE_BYTES - 4, '0') + "Aq", {'q'}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.bytes), c.codes) << c.name;
+    // The same, read in pieces as the key reader reads them.
+    KeyParser parser;
+    std::vector<KeyInput> out;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    for (std::size_t at = 0; at < c.bytes.size(); at += 256) {
+      parser.Feed({data + at, std::min<std::size_t>(256, c.bytes.size() - at)}, out);
+    }
+    EXPECT_EQ(Codes(out), c.codes) << c.name << ", in pieces";
+  }
+  // The pause ends the dropping: a key typed after it is a key.
+  KeyParser parser;
+  std::vector<KeyInput> out;
+  const std::string runaway = "\x1b[" + digits;
+  parser.Feed({reinterpret_cast<const std::uint8_t*>(runaway.data()), runaway.size()}, out);
+  EXPECT_TRUE(parser.Pending());
+  parser.Flush(out);
+  const std::uint8_t five = '5';
+  parser.Feed({&five, 1}, out);
+  EXPECT_EQ(Codes(out), std::vector<int>{'5'});
 }
 
 TEST(KeyParser, LongestSequenceIsStillAKey) {
@@ -127,11 +160,17 @@ TEST(KeyParser, LongestSequenceIsStillAKey) {
   const std::string longest = "\x1b[1;" + std::string(MAX_SEQUENCE_BYTES - 5, '0') + "A";
   ASSERT_EQ(longest.size(), MAX_SEQUENCE_BYTES);
   EXPECT_EQ(Parse(longest), (std::vector<int>{0, 72}));
-  // One byte more, and the final byte comes too late: all of it was typed.
-  const std::vector<int> typed = Parse("\x1b[1;" + std::string(MAX_SEQUENCE_BYTES - 4, '0') + "A");
-  ASSERT_EQ(typed.size(), MAX_SEQUENCE_BYTES + 1);
-  EXPECT_EQ(typed.front(), 27);
-  EXPECT_EQ(typed.back(), 'A');
+}
+
+// The rest of an answer that the question gave up waiting for is dropped
+// when it comes, up to its final byte.
+TEST(KeyParser, DroppedSequenceEndsAtItsFinalByte) {
+  KeyParser parser;
+  parser.DropSequence();
+  std::vector<KeyInput> out;
+  const std::string rest = "2;4cab";
+  parser.Feed({reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()}, out);
+  EXPECT_EQ(Codes(out), (std::vector<int>{'a', 'b'}));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct Case {
   bool sixels;
   std::vector<KeyInput> typed;  // handed to the key reader
   std::string left;             // still unread afterwards
+  bool cut = false;             // an answer begun, its rest still to come
 };
 
 TEST(AnswersWithSixels, ReadsAttributeFourAndKeepsWhatWasTyped) {
@@ -60,16 +61,19 @@ TEST(AnswersWithSixels, ReadsAttributeFourAndKeepsWhatWasTyped) {
       {"keys after it stay for the key reader", "\x1b[?62;4cab", true, {}, "ab"},
       {"no answer, keys typed", "ab", false, {a, b}, ""},
       {"no answer at all", "", false, {}, ""},
-      {"an answer cut off is not typed", "a\x1b[?62;4", false, {a}, ""},
+      {"an answer cut off is not typed", "a\x1b[?62;4", false, {a}, "", true},
+      {"nor an answer's first bytes", "a\x1b[", false, {a}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeTerminal terminal;
     terminal.Send(c.sent);
     std::vector<KeyInput> typed;
-    EXPECT_EQ(AnswersWithSixels(terminal.in[0], terminal.out[1], typed), c.sixels);
+    bool cut = !c.cut;
+    EXPECT_EQ(AnswersWithSixels(terminal.in[0], terminal.out[1], typed, cut), c.sixels);
     EXPECT_EQ(terminal.Asked(), "\x1b[c");
     EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(cut, c.cut);
     EXPECT_EQ(terminal.Unread(), c.left);
   }
 }

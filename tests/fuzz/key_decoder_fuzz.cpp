@@ -2,7 +2,9 @@
 // with pauses between some of them, against a plain reading of the stream:
 // every byte outside a whole escape sequence comes out as the code it types,
 // a lone or cut-off Esc as the Esc key followed by what came after it as
-// typed, and a whole sequence as at most one key, always an extended one.
+// typed, a whole sequence as at most one key, always an extended one, and a
+// sequence too long to be a key as nothing, up to its final byte (or the
+// pause or byte that cuts it, which is read afresh).
 // Short streams also go through the key reader, from a pipe into a
 // machine's key queue, which must then hold exactly those keys' DOS codes.
 
@@ -80,10 +82,12 @@ std::vector<Expected> ReadStream(const std::uint8_t* bytes, std::size_t n, const
       }
       if (!Parameter(bytes[j])) Fail("grammar slip", j);
       if (j - i + 1 >= frontend::MAX_SEQUENCE_BYTES) {
-        // Too long to be a key, with no final byte in sight: typed.
-        expected.push_back({Expected::Escape, 0});
-        typed(i + 1, j + 1);
-        i = j + 1;
+        // Too long to be a key, with no final byte in sight: dropped, and
+        // what follows of it too, to its final byte; a pause or a byte
+        // outside a sequence ends it, and that byte is read afresh.
+        std::size_t k = j + 1;
+        while (joined(k) && Parameter(bytes[k])) ++k;
+        i = joined(k) && Final(bytes[k]) ? k + 1 : k;
         break;
       }
       ++j;

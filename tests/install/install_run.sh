@@ -19,17 +19,27 @@ root=$stage$prefix
 expected="bin/vgapoly
 bin/vgapoly-steps
 bin/vgapoly-toolkit
+share/applications/vgapoly-steps.desktop
+share/applications/vgapoly-toolkit.desktop
+share/applications/vgapoly.desktop
 share/doc/vgapoly/README.md
 share/doc/vgapoly/changelog.gz
 share/doc/vgapoly/copyright
 share/doc/vgapoly/docs/browser.md
-share/doc/vgapoly/docs/performance.md
-share/doc/vgapoly/docs/testing.md
-share/doc/vgapoly/docs/tree.md
 share/doc/vgapoly/docs/using.md
+share/icons/hicolor/128x128/apps/vgapoly.png
+share/icons/hicolor/16x16/apps/vgapoly.png
+share/icons/hicolor/22x22/apps/vgapoly.png
+share/icons/hicolor/24x24/apps/vgapoly.png
+share/icons/hicolor/256x256/apps/vgapoly.png
+share/icons/hicolor/32x32/apps/vgapoly.png
+share/icons/hicolor/48x48/apps/vgapoly.png
+share/icons/hicolor/64x64/apps/vgapoly.png
+share/icons/hicolor/scalable/apps/vgapoly.svg
 share/man/man6/vgapoly-steps.6.gz
 share/man/man6/vgapoly-toolkit.6.gz
-share/man/man6/vgapoly.6.gz"
+share/man/man6/vgapoly.6.gz
+share/metainfo/example.c_seed_e9d1606d.vgapoly.metainfo.xml"
 installed=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || { diff <(echo "$expected") <(echo "$installed"); fail "not the files expected"; }
 [ -z "$(find "$stage" ! -type d ! -path "$root/*")" ] || fail "files outside the prefix"
@@ -65,6 +75,7 @@ done
 sed "s|^|$stage|" "$build/install_manifest.txt" >"$work/manifest"
 cmake -DMANIFEST="$work/manifest" -P "$source/cmake/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
   { cat "$work/uninstall.log"; fail "uninstall failed"; }
-left=$(cd "$root" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
-[ "$left" = "./bin ./share ./share/doc ./share/man ./share/man/man6 " ] || fail "left after uninstall: $left"
+left=$(cd "$root" && find . ! -type d | LC_ALL=C sort | tr '\n' ' ')
+[ -z "$left" ] || fail "left after uninstall: $left"
+[ -e "$root/share/doc/vgapoly" ] && fail "share/doc/vgapoly left after uninstall"
 echo "PASS: installed under DESTDIR, ran to the break, uninstalled"

@@ -2,8 +2,8 @@
 # The manual pages: groff renders them with every warning on and has nothing
 # to say; the options each page documents are exactly those its command's
 # --help lists, and every option a page mentions anywhere is one of them;
-# each key --help names is in the page's KEYS; and the exit statuses are
-# those of the table in docs/using.md.
+# each key --help names is in the page's KEYS; the exit statuses are those
+# of the table in docs/using.md; and SEE ALSO names the other commands.
 set -u
 source=$(realpath "$1")
 shift
@@ -51,6 +51,12 @@ for bin in "$@"; do
   while IFS= read -r key; do
     [ -n "$key" ] && ! grep -qF -- "$key" <<<"$page_keys" && fail "$name.6: KEYS lacks '$key'"
   done <<<"$keys"
+
+  see_also=$(section "SEE ALSO" "$work/page")
+  for other in "$@"; do
+    other=$(basename "$other")
+    [ "$other" != "$name" ] && ! grep -qF -- "$other(6)" <<<"$see_also" && fail "$name.6: SEE ALSO lacks $other(6)"
+  done
 
   page_statuses=$(section "EXIT STATUS" "$work/page" | statuses)
   [ "$page_statuses" = "$table_statuses" ] || {

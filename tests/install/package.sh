@@ -2,9 +2,12 @@
 # The Debian package, made by CPack from the build as `make package` makes
 # it: its name, version and section, Depends naming the package of every
 # library the commands link, its files, its changelog at the same version,
-# lintian with nothing to say beyond information, and dpkg installing it
-# into a throwaway root and removing it again. The real system's dpkg
-# database is never touched.
+# what a desktop finds (the menu's entries, checked by desktop-file-validate
+# and run as a menu runs them by desktop_entries.sh; the icon at each size
+# its folder names; the AppStream metainfo, checked by appstreamcli on its
+# own and with the entries and the icon it names), lintian with nothing to
+# say beyond information, and dpkg installing it into a throwaway root and
+# removing it again. The real system's dpkg database is never touched.
 set -u
 build=$(realpath "$1") version=$2
 work=$(mktemp -d)
@@ -50,18 +53,54 @@ files=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' | grep -v '/$' | LC_ALL=C 
 expected="-rwxr-xr-x root/root ./usr/games/vgapoly
 -rwxr-xr-x root/root ./usr/games/vgapoly-steps
 -rwxr-xr-x root/root ./usr/games/vgapoly-toolkit
+-rw-r--r-- root/root ./usr/share/applications/vgapoly-steps.desktop
+-rw-r--r-- root/root ./usr/share/applications/vgapoly-toolkit.desktop
+-rw-r--r-- root/root ./usr/share/applications/vgapoly.desktop
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/README.md
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/copyright
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/browser.md
--rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/performance.md
--rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/testing.md
--rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/tree.md
 -rw-r--r-- root/root ./usr/share/doc/vgapoly/docs/using.md
+-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/vgapoly.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/16x16/apps/vgapoly.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/22x22/apps/vgapoly.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/24x24/apps/vgapoly.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/vgapoly.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/32x32/apps/vgapoly.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/vgapoly.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/64x64/apps/vgapoly.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/vgapoly.svg
 -rw-r--r-- root/root ./usr/share/man/man6/vgapoly-steps.6.gz
 -rw-r--r-- root/root ./usr/share/man/man6/vgapoly-toolkit.6.gz
--rw-r--r-- root/root ./usr/share/man/man6/vgapoly.6.gz"
+-rw-r--r-- root/root ./usr/share/man/man6/vgapoly.6.gz
+-rw-r--r-- root/root ./usr/share/metainfo/example.c_seed_e9d1606d.vgapoly.metainfo.xml"
 [ "$files" = "$expected" ] || { diff <(echo "$expected") <(echo "$files"); fail "not the files expected"; }
+
+# What a desktop finds. Each entry is valid, names its command in /usr/games
+# (on the PATH of a desktop's session) with the window and its own keys,
+# and the icon; each PNG icon is as large as its folder says.
+share=$work/x/usr/share
+for command in vgapoly vgapoly-toolkit vgapoly-steps; do
+  entry=$share/applications/$command.desktop
+  desktop-file-validate "$entry" || fail "desktop-file-validate: $command.desktop"
+  [ "$(sed -n 's/^Exec=//p' "$entry")" = "$command --display=window --keys-from-window" ] ||
+    fail "$command.desktop: Exec is '$(sed -n 's/^Exec=//p' "$entry")'"
+  for pair in Icon=vgapoly Terminal=false; do
+    grep -qx "$pair" "$entry" || fail "$command.desktop: no $pair"
+  done
+  grep -q '^Categories=Game;' "$entry" || fail "$command.desktop: not among the games"
+done
+for icon in "$share"/icons/hicolor/*x*/apps/vgapoly.png; do
+  folder=$(basename "$(dirname "$(dirname "$icon")")")
+  size=$(file -b "$icon" | sed -n 's/^PNG image data, \([0-9]*\) x \([0-9]*\),.*/\1x\2/p')
+  [ "$size" = "$folder" ] || fail "icons/hicolor/$folder/apps/vgapoly.png is $size"
+done
+metainfo=$share/metainfo/example.c_seed_e9d1606d.vgapoly.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$work/appstream" 2>&1 || { cat "$work/appstream"; fail "appstreamcli validate"; }
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not version $version"
+# And the whole: the entries the metainfo launches and the icon it names are there.
+appstreamcli validate-tree --no-net "$work/x" >"$work/appstream" 2>&1 ||
+  { cat "$work/appstream"; fail "appstreamcli validate-tree"; }
 [ -z "$(dpkg-deb -c "$deb" | awk '/\/$/ && $1 != "drwxr-xr-x"')" ] || fail "a directory is not 755"
 top=$(zcat "$work/x/usr/share/doc/vgapoly/changelog.gz" | head -1)
 [[ $top == "vgapoly ($version) "* ]] || fail "the changelog's last entry is '$top', not version $version"
