@@ -49,8 +49,14 @@ echo "an earlier run's" >"$killed/01.png"
 limited=$work/limited
 mkdir "$limited"
 echo "an earlier run's" >"$limited/01.png"
-(ulimit -f 4; exec "$bin" --display=none --capture "$limited" </dev/null >/dev/null 2>"$work/limited.err") &
-limited_pid=$!
+# Its status is kept in a file the moment it ends: it is looked at only
+# after the main run, and by then a busy machine may have given its pid to
+# a later child of this shell, which makes bash forget the status it kept.
+(
+  ulimit -f 4
+  "$bin" --display=none --capture "$limited" </dev/null >/dev/null 2>"$work/limited.err"
+  echo $? >"$work/limited.status"
+) &
 
 # The main run's directory holds links by two of the names to come: to a
 # file of someone else's, and to one that does not exist.
@@ -90,8 +96,10 @@ mapfile -t counts < <(sed -n "s/^That's \([0-9][0-9]*\) polygons in 10 seconds$/
 "$replay" 1 0 "$dir/02.png" 2>>"$err" || fail "pass 1's title screen"
 "$replay" 2 "${counts[0]}" 0 "$dir/05.png" 2>>"$err" || fail "pass 2's title screen"
 
-wait "$limited_pid"
-status=$?
+# It is well past its end by now; two minutes is for a machine so loaded
+# that the main run finished long before it.
+for ((i = 0; i < 1200; i++)); do [ -s "$work/limited.status" ] && break; sleep 0.1; done
+status=$(cat "$work/limited.status" 2>/dev/null || echo "none: the run never ended")
 [ "$status" -eq 3 ] || fail "past the file size limit: exit status $status, expected 3"
 lost=$(grep -c "^vgapoly: capture not saved to $limited/[0-9]*\.png: File too large\$" "$work/limited.err")
 [ "$lost" -ge 1 ] && [ "$lost" -eq "$(wc -l <"$work/limited.err")" ] ||

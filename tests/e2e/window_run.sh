@@ -22,10 +22,20 @@ open_keys
 
 start_xvfb display alone_display || die "an Xvfb did not start"
 
+# Its status is taken by a shell of its own the moment it ends, and kept in
+# a file: this script waits for it only at its end, a minute later, by
+# which time a busy machine may have given its pid to one of this shell's
+# later children, and bash then forgets the status it kept for that pid.
 mkdir "$work/alone"
-(cd "$work/alone" && DISPLAY=$alone_display exec "$bin" --display=window </dev/null \
-  >"$work/alone.out" 2>"$work/alone.err" 4>&-) &
-alone_pid=$!
+(
+  cd "$work/alone" || exit
+  DISPLAY=$alone_display "$bin" --display=window </dev/null >"$work/alone.out" 2>"$work/alone.err" 4>&- &
+  echo $! >"$work/alone.pid"
+  wait $!
+  echo $? >"$work/alone.status"
+) &
+wait_for 50 test -s "$work/alone.pid" || die "the unattended run did not start"
+alone_pid=$(cat "$work/alone.pid")
 
 export DISPLAY=$display
 cd "$work" || die "no work directory"
@@ -119,8 +129,9 @@ for keys in ctrl+c ctrl+Pause; do
 done
 
 # The unattended run: to the end, the whole transcript, nothing else.
-ended_within 600 "$alone_pid" || die "with standard input at its end the window's run did not end"
+wait_for 600 test -s "$work/alone.status" || die "with standard input at its end the window's run did not end"
 alone_pid=
+status=$(cat "$work/alone.status")
 [ "$status" -eq 0 ] || die "unattended: exit status $status, expected 0"
 said "$work/alone.err" | grep -q . && { cat "$work/alone.err"; die "unattended: something on standard error"; }
 check_transcript "$work/alone.out" || die "unattended: not the whole transcript on standard output"
