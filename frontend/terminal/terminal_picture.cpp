@@ -106,8 +106,9 @@ void TerminalPicture::Fit(const TermSize& size) {
   fit_in(pixels && size.rows > 1 ? size.rows - 1 : size.rows);
   // Symbols too few for the program's text to be read by: the picture gives
   // up its last row to the line that says so. (Pixels show the 8 x 8 font
-  // as it is, at any size a terminal has.)
-  too_small = text_to_read && !pixels && (canvas_columns < LEGIBLE_COLUMNS || canvas_rows < LEGIBLE_ROWS);
+  // as it is, at any size a terminal has.) The box's width follows from its
+  // rows, so they alone tell.
+  too_small = text_to_read && !pixels && canvas_rows < LEGIBLE_ROWS;
   if (too_small && size.rows > 1) fit_in(size.rows - 1);
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();

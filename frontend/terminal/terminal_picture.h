@@ -22,13 +22,16 @@ inline constexpr char KITTY_DROP_IMAGES[] = "\x1b_Ga=d,q=2\x1b\\";
 // The smallest picture in Unicode symbols, in cells, in which the 8 x 8 text
 // of mode 13h can be read: a measurement. tests/frontend/legibility.h draws
 // vgapoly-steps' screens in symbols at each size and reads their text back
-// glyph by glyph, each on its own, against the 8 x 8 font. From 57 rows (and
-// the 152 columns of the 4:3 box at that height) up, three glyphs in four
-// or more read back as themselves, which with the words around them reads;
-// at 56 rows fewer do, and in the 64 x 24 picture of an 80 x 24 terminal
-// one in eight. legibility_test.cpp holds both ends of it.
-inline constexpr int LEGIBLE_COLUMNS = 152;
-inline constexpr int LEGIBLE_ROWS = 57;
+// glyph by glyph, each on its own, against the 8 x 8 font. From 55 rows up,
+// three glyphs in four or more read back as themselves, which with the words
+// around them reads; at 54 rows fewer do, and in the 64 x 24 picture of an
+// 80 x 24 terminal one in eight. The 4:3 box is 146 cells wide at 55 rows,
+// and a terminal needs 147 columns to give it that: LEGIBLE_COLUMNS x
+// LEGIBLE_ROWS is the smallest terminal that shows the legible picture.
+// legibility_test.cpp holds both ends of it; the figures follow the steps'
+// screens, and move when their text does.
+inline constexpr int LEGIBLE_COLUMNS = 147;
+inline constexpr int LEGIBLE_ROWS = 55;
 
 // Whether the program runs inside tmux or screen, from TERM and the
 // variables they set (TMUX, STY): they pass no image protocol through.

@@ -35,12 +35,12 @@ for key in Space Space f x Enter n; do
   fi
   wait_held 20 || die "$key: the picture never held still"
 done
-note="too small to read the text: a terminal of 152 x 57 or more shows it"
+note="too small to read the text: a terminal of 147 x 55 or more shows it"
 last_line() { pane | tail -1; }
 [ "$(last_line)" = "$note" ] || fail "at 100 x 30, the last line is not the note: $(last_line)"
 picture_row() { [ "$(last_line | grep -oP '[\x{2580}-\x{259F}]' | wc -l)" -ge 5 ]; }
-tm resize-window -t "$session" -x 152 -y 57
-until_ok 10 eval '! pane | grep -qF "$note" && picture_row' || fail "at 152 x 57, the note stays or the picture has no last row"
+tm resize-window -t "$session" -x 147 -y 55
+until_ok 10 eval '! pane | grep -qF "$note" && picture_row' || fail "at 147 x 55, the note stays or the picture has no last row"
 tm resize-window -t "$session" -x 100 -y 30
 until_ok 10 eval '[ "$(last_line)" = "$note" ]' || fail "back at 100 x 30, no note: $(last_line)"
 tm send-keys -t "$session" Escape

@@ -2,7 +2,9 @@
 // rests on a measurement (frontend/terminal/terminal_picture.h): drawn in
 // symbols, the steps' screens read back three glyphs in four or more from
 // LEGIBLE_ROWS up to the largest picture the terminal draws, and fewer one
-// row below; and the picture that size is LEGIBLE_COLUMNS wide.
+// row below; and a terminal of LEGIBLE_COLUMNS x LEGIBLE_ROWS is the narrowest
+// that gives the picture those rows. A change to the steps' text moves the
+// figures: measure them again (the shares by rows are in the failures).
 
 #include "tests/frontend/legibility.h"
 
@@ -50,9 +52,11 @@ TEST(Legibility, TheStepsTextReadsFromTheLegibleSizeUp) {
   ASSERT_GT(screens.size(), 10u);
   TerminalPicture picture;
   picture.pixel_mode = CHAFA_PIXEL_MODE_SYMBOLS;
+  picture.Fit({LEGIBLE_COLUMNS, LEGIBLE_ROWS});
+  EXPECT_EQ(picture.canvas_rows, LEGIBLE_ROWS) << "the terminal the note names";
+  picture.Fit({LEGIBLE_COLUMNS - 1, LEGIBLE_ROWS});
+  EXPECT_LT(picture.canvas_rows, LEGIBLE_ROWS) << "one column fewer";
   picture.Fit(Rows(LEGIBLE_ROWS));
-  EXPECT_EQ(picture.canvas_columns, LEGIBLE_COLUMNS);
-  EXPECT_EQ(picture.canvas_rows, LEGIBLE_ROWS);
   // Up to the height at which the picture stops growing.
   for (int rows = LEGIBLE_ROWS, last = 0; picture.canvas_rows > last; picture.Fit(Rows(++rows))) {
     last = picture.canvas_rows;
@@ -81,7 +85,7 @@ TEST(Legibility, APictureTooSmallForItsTextLeavesTheLastRow) {
        {LEGIBLE_COLUMNS, LEGIBLE_ROWS},
        false,
        LEGIBLE_ROWS},
-      {"steps too narrow", true, CHAFA_PIXEL_MODE_SYMBOLS, {LEGIBLE_COLUMNS - 1, 100}, true, 56},
+      {"steps too narrow", true, CHAFA_PIXEL_MODE_SYMBOLS, {LEGIBLE_COLUMNS - 1, 100}, true, LEGIBLE_ROWS - 1},
       {"the demo at 80 x 24", false, CHAFA_PIXEL_MODE_SYMBOLS, {80, 24}, false, 24},
       {"steps in sixels at 80 x 24", true, CHAFA_PIXEL_MODE_SIXELS, {80, 24, 640, 384}, false, 23},
   };
